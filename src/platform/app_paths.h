@@ -1,0 +1,23 @@
+// Where the program's files live: the XDG folders, or the executable's folder in portable use
+// (a vadrel.cfg standing beside the executable).
+#pragma once
+
+#include <QString>
+
+namespace AppPaths {
+
+bool isPortable();
+
+QString settingsFile();      // vadrel.cfg
+QString discDatabaseFile();  // cdplayer.ini
+QString queueFile();         // queue.cd
+QString reportFile();        // vadrel.rpt
+QString defaultPluginsDir(); // visualisation plug-ins
+
+// $XDG_RUNTIME_DIR, or a private folder under the temporary folder when it is unset.
+QString runtimeDir();
+
+// Creates the folder of `filePath` when it is missing; false when that fails.
+bool ensureParentDir(const QString &filePath);
+
+} // namespace AppPaths

@@ -1,0 +1,83 @@
+// The CD-audio device the player drives: one drive or disc image, opened by its drive letter.
+// Positions and lengths come in the current time format, packed as the media control interface
+// packs them (MSF: byte 0 minutes, 1 seconds, 2 frames; TMSF: byte 0 track, 1 minutes,
+// 2 seconds, 3 frames). Track positions are absolute, the 2-second lead-in included; the last
+// track's length is one frame short of the lead-out.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+enum class CdMode : int {
+    NotReady = 0,
+    Stopped = 1,
+    Playing = 2,
+    Recording = 3,
+    Seeking = 4,
+    Paused = 5,
+    Open = 6,
+};
+
+enum class CdTimeFormat { MSF, TMSF };
+
+inline constexpr int kFramesPerSecond = 75;
+
+constexpr uint32_t packMSF(unsigned minutes, unsigned seconds, unsigned frames)
+{
+    return (minutes & 0xFF) | (seconds & 0xFF) << 8 | (frames & 0xFF) << 16;
+}
+constexpr uint32_t packTMSF(unsigned track, unsigned minutes, unsigned seconds, unsigned frames)
+{
+    return (track & 0xFF) | (minutes & 0xFF) << 8 | (seconds & 0xFF) << 16 | (frames & 0xFF) << 24;
+}
+constexpr unsigned msfMinutes(uint32_t msf) { return msf & 0xFF; }
+constexpr unsigned msfSeconds(uint32_t msf) { return (msf >> 8) & 0xFF; }
+constexpr unsigned msfFrames(uint32_t msf) { return (msf >> 16) & 0xFF; }
+constexpr unsigned tmsfTrack(uint32_t tmsf) { return tmsf & 0xFF; }
+constexpr unsigned tmsfMinutes(uint32_t tmsf) { return (tmsf >> 8) & 0xFF; }
+constexpr unsigned tmsfSeconds(uint32_t tmsf) { return (tmsf >> 16) & 0xFF; }
+constexpr unsigned tmsfFrames(uint32_t tmsf) { return (tmsf >> 24) & 0xFF; }
+
+enum class CdChannel { Left = 1, Right = 2 };
+
+// Every command returns false on failure and leaves an error number for errorText().
+// Only the user-interface thread calls these; none of the cheap queries (mode, mediaPresent,
+// position) touches the drive's hardware more than a status request does.
+class CdDevice
+{
+public:
+    virtual ~CdDevice() = default;
+
+    // The drive to open next: a letter followed by ":" ("D:"); " :" when there is none.
+    virtual void configure(const QString &element) = 0;
+    virtual QString element() const = 0;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual CdMode mode() = 0;
+    virtual void setTimeFormat(CdTimeFormat format) = 0;
+    virtual CdTimeFormat timeFormat() const = 0;
+    virtual bool trackCount(int &count) = 0;
+    virtual bool trackPosition(int track, uint32_t &position) = 0;
+    virtual bool trackLength(int track, uint32_t &length) = 0;
+    virtual bool position(uint32_t &position) = 0;
+    virtual std::optional<bool> mediaPresent() = 0;
+    virtual std::optional<bool> trackIsAudio(int track) = 0;
+    // The disc's identity as decimal text (at most 128 characters).
+    virtual bool mediaIdentity(QString &identity) = 0;
+
+    virtual bool seek(uint32_t target) = 0; // stops; stands at target
+    virtual bool rewind() = 0;
+    virtual bool play() = 0; // from the current position to the end of the disc
+    virtual bool playFrom(uint32_t start) = 0;
+    virtual bool pause() = 0;
+    virtual bool stop() = 0;
+    virtual bool seekAndWait(uint32_t target) = 0;
+    virtual bool setDoorOpen(bool open) = 0;
+    virtual bool setChannelEnabled(CdChannel channel, bool enabled) = 0;
+
+    virtual int lastError() const = 0;
+    virtual QString errorText(int error) const = 0;
+};
