@@ -13,3 +13,21 @@ function(vadrel_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# vadrel_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir])
+# A libFuzzer target (clang only, with address and undefined-behaviour checks). With a seed
+# corpus, CTest runs it over the seeds and briefly beyond them (label "fuzz").
+function(vadrel_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE vadrel::common ${F_LIBS})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  if(F_CORPUS)
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${F_CORPUS})
+    set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
+  endif()
+endfunction()
