@@ -1,0 +1,45 @@
+// The command line: the program's own options and the player commands ("/PLAY", "/STOP",
+// "/AUTOPLAY", "/PLAY <track file>") that become a remote command to the running player.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+inline const QString InstanceMutexName = QStringLiteral("Vadrel Studio by Tramsel Software");
+
+// Codes of the remote command, as handled by the main window.
+enum TRemoteCode : int {
+    rcNone = 0,
+    rcPlayDisc = 1,
+    rcPlayTrack = 2,
+    rcStop = 3,
+    rcBringForward = 100,
+    rcToggleToolWindow = 200,
+};
+
+struct TRemoteCommand
+{
+    int code = rcNone;
+    int argument = 0;
+    bool operator==(const TRemoteCommand &) const = default;
+};
+
+struct TProgramOptions
+{
+    QStringList discImages;  // --disc-image FILE, in order
+    QStringList parameters;  // everything else, for the remote command
+    bool help = false;
+    bool version = false;
+    QString error;           // an option we do not know or one missing its value
+};
+
+TProgramOptions parseProgramOptions(const QStringList &arguments);
+
+// The remote command that the parameters ask for (the rules of the command line, in order).
+TRemoteCommand BuildRemoteCommand(const QStringList &parameters, bool anotherInstanceRuns);
+
+// The track number carried by a track file name such as "Track07.cda": the two characters at
+// positions 6 and 7 of the name without its folder; 1 when they are not a number.
+int TrackNumberFromFileName(const QString &path);
+
+QString usageText();

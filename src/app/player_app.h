@@ -1,0 +1,44 @@
+// The running player: creates the program-wide objects, runs the start-up and shutdown
+// sequences, and routes remote commands from later launches to the main window.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "app/command_line.h"
+
+class CredentialStore;
+class SingleInstance;
+class TSettingsFile;
+class TVadrelMainForm;
+class TerminationSignals;
+
+class TPlayerApp : public QObject
+{
+    Q_OBJECT
+public:
+    TPlayerApp(TProgramOptions options, SingleInstance &instance);
+    ~TPlayerApp() override;
+
+    // Start-up after the single-instance guard: settings, main window, device, own command.
+    void start();
+    // Runs the event loop until the main window has closed; then saves the settings.
+    int run();
+
+    TVadrelMainForm *mainForm() const { return m_mainForm.get(); }
+
+    void handleRemoteCommand(int code, int argument);
+
+private:
+    bool closeMainWindow();
+    void finish();
+    void reportProblem(const QString &text);
+
+    TProgramOptions m_options;
+    SingleInstance &m_instance;
+    std::unique_ptr<CredentialStore> m_credentials;
+    std::unique_ptr<TSettingsFile> m_settingsFile;
+    std::unique_ptr<TVadrelMainForm> m_mainForm;
+    std::unique_ptr<TerminationSignals> m_signals;
+    bool m_terminating = false;
+};
