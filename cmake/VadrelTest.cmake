@@ -9,9 +9,11 @@ function(vadrel_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     VADREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VADREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # vadrel_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir])
