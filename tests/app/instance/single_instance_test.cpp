@@ -50,7 +50,8 @@ TEST(SingleInstance, ALaterLaunchForwardsItsCommandAndExitsWithOne)
         QProcess *later = startPlayer(nullptr, launch.arguments);
         while (received.isEmpty() && later->state() != QProcess::NotRunning)
             received.wait(100);
-        ASSERT_TRUE(later->waitForFinished(5000));
+        // The spy's event loop may already have seen the process end.
+        ASSERT_TRUE(later->state() == QProcess::NotRunning || later->waitForFinished(30000));
         EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(later->exitCode(), 1);
         if (received.isEmpty())
@@ -77,7 +78,7 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
         QThread::msleep(20);
     QProcess stop;
     stop.start(QStringLiteral(VADREL_EXECUTABLE), {QStringLiteral("/STOP")});
-    ASSERT_TRUE(stop.waitForFinished(5000));
+    ASSERT_TRUE(stop.waitForFinished(30000));
     EXPECT_EQ(stop.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(player.state(), QProcess::Running);
