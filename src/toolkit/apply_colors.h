@@ -1,0 +1,29 @@
+// Broadcast of a colour change to every open window, and loading of the background texture with
+// the message for an unreadable file.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The windows outside the chain that take a colour change, in the order they are told.
+enum class TColorStage {
+    DiscWindows = 2, // every open disc properties window
+    CDDBWindow = 3, // the CDDB transaction window
+    DatabaseWindow = 4, // the database window
+};
+
+// Registers a window's recolouring; it is dropped when the window is destroyed.
+void RegisterColorAwareWindow(QWidget *window, TColorStage stage, std::function<void()> recolor);
+
+// Every window of the chain, the main window first, then the registered windows by stage.
+void ApplyColors();
+
+// The texture text shown when a picture file cannot be used.
+QString TextureFailureText();
+// Loads the texture into the bitmap with the current system button face; an unreadable file is
+// reported to the user (through `report` when given, otherwise an error message box).
+void LoadTextureReporting(QImage &bitmap, const QString &name, bool colorMapping,
+    const std::function<void(const QString &text)> &report = {});

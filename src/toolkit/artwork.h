@@ -1,0 +1,55 @@
+// The program's pictures, drawn in code at their own sizes and in their template colours (black
+// background, pure green lit, dark green unlit, pure blue button lamps, silver button faces), so that
+// the colour code recolours them exactly. One function per named picture, and a lookup by name.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+// Digit sets 0..3: 12 glyphs of 5, 7, 11, 13 pixels side by side (digits, blank, dash).
+QImage artDigitSet0();
+QImage artDigitSet1();
+QImage artDigitSet2();
+QImage artDigitSet3();
+QImage artDigitalImg(); // 181 x 42 digital display background
+QImage artShuffle(); // 45 x 7
+QImage artPlaylist(); // 45 x 9
+QImage artRepeat(); // 45 x 8, its "1" at x 4-5, y 2-4
+QImage artIntrosc(); // 45 x 7
+QImage artCD(); // 15 x 15 drive icon; its top-left pixel has the icon's colour
+QImage artLeftSp(); // 15 x 14
+QImage artRightSp(); // 15 x 14
+QImage artNavButton(int tag); // 44 x 31, tags 1..8; lamp x 5-35, y 5-23 in pure blue
+QImage artPultButton(int tag); // 44 x 15, tags 1..8
+QImage artPultButton7_1(); // 44 x 15, faders shown
+QImage artCloseBtn(); // 44 x 15 tool window strip buttons
+QImage artDockBtn();
+QImage artUndockBtn();
+QImage artHelpBtn();
+QImage artTrayBtn(); // caption glyphs, 10 x 10 on silver
+QImage artMinimizeBtn();
+QImage artNext1();
+QImage artNext2();
+QImage artPrev1();
+QImage artPrev2();
+QImage artVolumeB(); // 29 x 86 fader track
+QImage artVolumeT(); // 25 x 13 fader knob
+QImage artHintLogo(); // 13 x 15, its top-left pixel is the transparent key
+QImage artMenuLogo(); // 22 x 180 system menu banner
+QImage artSpGlobe(); // 22 frames of 15 x 15 side by side
+QImage artIlDatabase(); // 14 images of 16 x 16
+QImage artIlCddb(); // 5 images of 16 x 16
+QImage artIlInfo(); // 1 image of 16 x 16
+QImage artTrayIcon(); // 32 x 32 with alpha
+QImage artHandCursor1(); // 32 x 32 with alpha: pointing hand
+QImage artHandCursor2(); // 32 x 32 with alpha: grabbing hand
+QImage artZoomCursor(); // 32 x 32 with alpha: magnifier
+
+// The picture of that name (letter case ignored), the built-in textures included; null if unknown.
+QImage LoadArtwork(const QString &name);
+// Every name LoadArtwork knows, in a stable order.
+QStringList ArtworkNames();
+// The hot spot of a cursor picture; (0, 0) for other names.
+QPoint ArtworkHotSpot(const QString &name);
