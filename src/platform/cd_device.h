@@ -41,6 +41,24 @@ constexpr unsigned tmsfFrames(uint32_t tmsf) { return (tmsf >> 24) & 0xFF; }
 
 enum class CdChannel { Left = 1, Right = 2 };
 
+// Error numbers of lastError(); errorText() words them for the user.
+enum CdError : int {
+    cdeNone = 0,
+    cdeNoDrive = 1,          // the element names no CD drive
+    cdeCannotOpen = 2,       // the drive exists but cannot be opened
+    cdeNotOpen = 3,          // a command before open()
+    cdeNoMedia = 4,          // no disc, or the door is open
+    cdeBadImage = 5,         // a disc image that cannot be read
+    cdeBadTrack = 6,         // a track number outside the disc
+    cdeBadPosition = 7,      // a position outside the disc
+    cdeNoAudio = 8,          // nothing playable from the position
+    cdeReadFailed = 9,       // the table of contents cannot be read
+    cdeDoorFailed = 10,      // eject or close failed
+    cdeNoAudioOutput = 11,   // playing without a sound server: time runs, nothing is heard
+    cdeDriveLost = 12,       // the drive stopped answering while playing
+    cdeNotReady = 13,        // the disc is still spinning up
+};
+
 // Every command returns false on failure and leaves an error number for errorText().
 // Only the user-interface thread calls these; none of the cheap queries (mode, mediaPresent,
 // position) touches the drive's hardware more than a status request does.
@@ -80,4 +98,8 @@ public:
 
     virtual int lastError() const = 0;
     virtual QString errorText(int error) const = 0;
+
+    // A one-time message for the user about something that happened on its own (the sound server
+    // went away, playback ended because the drive stopped answering); empty when there is none.
+    virtual QString takeNotice() { return {}; }
 };

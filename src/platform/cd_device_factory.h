@@ -1,0 +1,22 @@
+// Creates the CD device. The program uses the first form: the system's drives and the disc images
+// given at start, sound through the desktop's sound server, the system clock. Tests pass their
+// own parts (a table with disc images, a virtual clock, a silent output).
+#pragma once
+
+#include "platform/audio_output.h"
+#include "platform/cd_device.h"
+#include "platform/cd_drives.h"
+#include "platform/clock.h"
+
+#include <functional>
+#include <memory>
+
+struct CdDeviceParts
+{
+    std::function<CdDriveTable()> drives; // empty: systemCdDrives
+    std::shared_ptr<Clock> clock;         // null: the system clock
+    std::unique_ptr<AudioOutput> output;  // null: the sound server (PulseAudio)
+};
+
+std::unique_ptr<CdDevice> createCdDevice();
+std::unique_ptr<CdDevice> createCdDevice(CdDeviceParts parts);

@@ -1,0 +1,126 @@
+// The CD device over libcdio: a real drive (/dev/sr*) or a disc image (CUE/BIN, cdrdao TOC,
+// NRG) picked by drive letter. Playback is digital: a reader thread reads audio sectors from the
+// current position and feeds the audio output until the end of the disc; the position is what
+// the output has made audible. The table of contents is read once per medium; polling the mode,
+// the medium and the position costs a status request of the drive at most.
+#pragma once
+
+#include "platform/audio_output.h"
+#include "platform/cd_device.h"
+#include "platform/cd_drives.h"
+#include "platform/cd_toc.h"
+#include "platform/clock.h"
+
+#include <QHash>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+typedef struct _CdIo CdIo_t;
+
+class LibcdioCdDevice : public CdDevice
+{
+public:
+    LibcdioCdDevice(std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock,
+        std::unique_ptr<AudioOutput> output);
+    ~LibcdioCdDevice() override;
+    LibcdioCdDevice(const LibcdioCdDevice &) = delete;
+    LibcdioCdDevice &operator=(const LibcdioCdDevice &) = delete;
+
+    void configure(const QString &element) override;
+    QString element() const override { return m_element; }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+
+    CdMode mode() override;
+    void setTimeFormat(CdTimeFormat format) override { m_format = format; }
+    CdTimeFormat timeFormat() const override { return m_format; }
+    bool trackCount(int &count) override;
+    bool trackPosition(int track, uint32_t &position) override;
+    bool trackLength(int track, uint32_t &length) override;
+    bool position(uint32_t &position) override;
+    std::optional<bool> mediaPresent() override;
+    std::optional<bool> trackIsAudio(int track) override;
+    bool mediaIdentity(QString &identity) override;
+
+    bool seek(uint32_t target) override;
+    bool rewind() override;
+    bool play() override;
+    bool playFrom(uint32_t start) override;
+    bool pause() override;
+    bool stop() override;
+    bool seekAndWait(uint32_t target) override { return seek(target); }
+    bool setDoorOpen(bool open) override;
+    bool setChannelEnabled(CdChannel channel, bool enabled) override;
+
+    int lastError() const override { return m_lastError; }
+    QString errorText(int error) const override;
+    QString takeNotice() override;
+
+    // Sectors that could not be read in the current or last run, played as silence.
+    uint64_t unreadableSectors() const { return m_unreadable.load(); }
+
+    // Sectors read and queued per step of the reader.
+    static constexpr int kChunkSectors = 25;
+
+private:
+    enum class ReaderState { Running, Done, Failed };
+
+    bool fail(int error, const QString &detail = {});
+    bool succeed();
+    bool requireMedium();
+    void refreshMedium();
+    void refreshImage();
+    void refreshDrive();
+    bool loadMedium(QString &problem);
+    void dropMedium();
+    bool targetToSector(uint32_t target, int32_t &lba);
+    int32_t currentSector();
+    void checkPlayback();
+    void startPlayback();
+    void endPlayback(int32_t at);
+    void stopReader();
+    void readerMain(CdPlayPlan plan);
+    bool readSectors(int32_t lba, int count, int16_t *samples);
+    void closeStatusHandle();
+    bool openStatusHandle(QString &problem);
+
+    std::function<CdDriveTable()> m_drives;
+    std::shared_ptr<Clock> m_clock;
+    std::unique_ptr<AudioOutput> m_output;
+
+    QString m_element = QStringLiteral(" :");
+    CdDrive m_drive;
+    bool m_open = false;
+    CdTimeFormat m_format = CdTimeFormat::TMSF;
+    int m_lastError = cdeNone;
+    QHash<int, QString> m_errorDetail;
+    QString m_notice;
+
+    // The medium.
+    CdIo_t *m_cdio = nullptr;
+    std::optional<CdToc> m_toc;
+    bool m_doorOpen = false;     // images: the medium is taken out
+    bool m_notReady = false;     // drives: a disc is there but not readable yet
+    int m_statusFd = -1;
+    std::chrono::steady_clock::time_point m_nextStatus;
+    std::chrono::steady_clock::time_point m_nextTocAttempt;
+    QString m_imageSignature;    // size and time of the image file when last loaded or tried
+    QString m_mediumProblem;
+
+    // Playback.
+    int32_t m_position = 0;      // sector the device stands at while not playing
+    bool m_playing = false;
+    CdPlayPlan m_plan;
+    std::thread m_reader;
+    std::atomic<bool> m_cancel {false};
+    std::atomic<ReaderState> m_readerState {ReaderState::Done};
+    std::atomic<uint64_t> m_unreadable {0};
+    std::atomic<bool> m_leftMuted {false};
+    std::atomic<bool> m_rightMuted {false};
+    std::vector<int16_t> m_buffer; // allocated at open
+};

@@ -1,0 +1,184 @@
+// Digital playback heard on the private sound server: the tone of the right track reaches the
+// null sink's monitor, pause silences it, a muted channel is silent; and without a server the
+// device keeps time and says why nothing is heard.
+#include "cd_test_images.h"
+
+#include "platform/cd_device.h"
+#include "platform/cd_device_factory.h"
+#include "platform/pulse_audio_output.h"
+
+#include <QProcess>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <vector>
+
+namespace {
+
+struct Channel
+{
+    double rms = 0;
+    double frequency = 0; // from the zero crossings
+};
+
+struct Heard
+{
+    Channel left, right;
+};
+
+Channel analyse(const std::vector<int16_t> &samples, int offset, double seconds)
+{
+    Channel c;
+    double sum = 0;
+    int crossings = 0;
+    const size_t frames = samples.size() / 2;
+    for (size_t i = 0; i < frames; ++i) {
+        const double v = samples[2 * i + offset];
+        sum += v * v;
+        if (i > 0 && (samples[2 * (i - 1) + offset] < 0) != (v < 0))
+            ++crossings;
+    }
+    c.rms = std::sqrt(sum / double(frames));
+    c.frequency = crossings / (2 * seconds);
+    return c;
+}
+
+// Records from the null sink's monitor: what the server plays from now on.
+Heard listen(double seconds)
+{
+    const pa_sample_spec spec = {PA_SAMPLE_S16LE, 44100, 2};
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+    attr.fragsize = 44100 * 4 / 50;
+    int error = 0;
+    pa_simple *rec = pa_simple_new(
+        nullptr, "vadrel-test", PA_STREAM_RECORD, "vadrel_test.monitor", "listen", &spec, nullptr, &attr, &error);
+    EXPECT_NE(rec, nullptr) << pa_strerror(error);
+    if (!rec)
+        return {};
+    std::vector<int16_t> skip(44100 / 10 * 2); // the first fragments may be older
+    pa_simple_read(rec, skip.data(), skip.size() * 2, &error);
+    std::vector<int16_t> samples(size_t(seconds * 44100) * 2);
+    EXPECT_EQ(pa_simple_read(rec, samples.data(), samples.size() * 2, &error), 0) << pa_strerror(error);
+    pa_simple_free(rec);
+    return {analyse(samples, 0, seconds), analyse(samples, 1, seconds)};
+}
+
+void settle(int ms)
+{
+    QThread::msleep(ms);
+}
+
+constexpr double kToneRms = 0.5 * 32767 / M_SQRT2;
+
+class CdSoundTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE"))
+            GTEST_SKIP() << "needs the private sound server (VADREL_TEST_PULSE)";
+        const QString cue = m_images.write(
+            QStringLiteral("disc"), {ImageTrack::tone(6, 440), ImageTrack::tone(6, 1000), ImageTrack::tone(6, 2000)});
+        CdDeviceParts parts;
+        parts.drives = [cue] { return CdDriveTable({}, {cue}); };
+        m_device = createCdDevice(std::move(parts));
+        m_device->configure(QStringLiteral("D:"));
+        ASSERT_TRUE(m_device->open()) << m_device->errorText(m_device->lastError()).toStdString();
+    }
+
+    TestImages m_images;
+    std::unique_ptr<CdDevice> m_device;
+};
+
+TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
+{
+    ASSERT_TRUE(m_device->playFrom(packTMSF(2, 0, 0, 0)));
+    EXPECT_EQ(m_device->lastError(), cdeNone);
+    // Nothing is audible yet: the position does not run ahead by what is queued.
+    uint32_t p = 0;
+    ASSERT_TRUE(m_device->position(p));
+    EXPECT_EQ(tmsfTrack(p), 2u);
+    EXPECT_EQ(tmsfSeconds(p), 0u);
+    EXPECT_LT(tmsfFrames(p), 20u);
+
+    settle(600);
+    Heard heard = listen(0.5);
+    EXPECT_NEAR(heard.left.frequency, 1000, 30);
+    EXPECT_NEAR(heard.right.frequency, 1000, 30);
+    EXPECT_GT(heard.left.rms, 0.8 * kToneRms);
+    ASSERT_TRUE(m_device->position(p));
+    EXPECT_EQ(tmsfTrack(p), 2u);
+    EXPECT_EQ(m_device->mode(), CdMode::Playing);
+
+    ASSERT_TRUE(m_device->setChannelEnabled(CdChannel::Left, false));
+    settle(800);
+    heard = listen(0.4);
+    EXPECT_LT(heard.left.rms, 50);
+    EXPECT_GT(heard.right.rms, 0.8 * kToneRms);
+    EXPECT_NEAR(heard.right.frequency, 1000, 30);
+    ASSERT_TRUE(m_device->setChannelEnabled(CdChannel::Left, true));
+
+    ASSERT_TRUE(m_device->pause());
+    ASSERT_TRUE(m_device->position(p));
+    settle(200);
+    heard = listen(0.3);
+    EXPECT_LT(heard.left.rms, 50);
+    EXPECT_LT(heard.right.rms, 50);
+    EXPECT_EQ(m_device->mode(), CdMode::Stopped);
+    uint32_t later = 0;
+    ASSERT_TRUE(m_device->position(later));
+    EXPECT_EQ(later, p);
+
+    // Resumed on the next track: its tone.
+    ASSERT_TRUE(m_device->playFrom(packTMSF(3, 0, 1, 0)));
+    settle(600);
+    heard = listen(0.4);
+    EXPECT_NEAR(heard.left.frequency, 2000, 50);
+}
+
+TEST_F(CdSoundTest, MixersSeeTheStreamByName)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    ASSERT_TRUE(pactl.waitForFinished(10'000));
+    const QString listing = QString::fromUtf8(pactl.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains(QLatin1String("application.name = \"Vadrel Studio\""))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QLatin1String("media.name = \"Audio CD\"")));
+    EXPECT_TRUE(listing.contains(QLatin1String("application.icon_name = \"media-optical-cd-audio\"")));
+    // Stopped, the stream stays, corked.
+    EXPECT_TRUE(listing.contains(QLatin1String("Corked: yes")));
+}
+
+TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
+{
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vadrel-no-server");
+    TestImages images;
+    const QString cue = images.write(QStringLiteral("disc"), {ImageTrack::tone(10, 440)});
+    CdDeviceParts parts;
+    parts.drives = [cue] { return CdDriveTable({}, {cue}); };
+    auto device = createCdDevice(std::move(parts));
+    device->configure(QStringLiteral("D:"));
+    ASSERT_TRUE(device->open());
+    ASSERT_TRUE(device->play());
+    EXPECT_EQ(device->lastError(), cdeNoAudioOutput);
+    EXPECT_TRUE(device->errorText(cdeNoAudioOutput).contains(QLatin1String("no audio output")));
+    QThread::msleep(700);
+    uint32_t p = 0;
+    ASSERT_TRUE(device->position(p));
+    const int frames = int(tmsfSeconds(p) * 75 + tmsfFrames(p));
+    EXPECT_GE(frames, 45);
+    EXPECT_LE(frames, 75);
+    EXPECT_EQ(device->mode(), CdMode::Playing);
+    device->close();
+    if (saved.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", saved);
+}
+
+} // namespace
