@@ -1,0 +1,10 @@
+#include "database/store_messages.h"
+
+#include "core/message_dlg.h"
+
+void ReportDatabaseSaveFailure(const QString &reason)
+{
+    ShowMessageDlg(
+        QStringLiteral("The disc database could not be saved; the file on disk was left as it was.\r\r") + reason,
+        mtError, { mbOK });
+}

@@ -1,0 +1,291 @@
+// The disc entry store over a real cdplayer.ini in a private data folder: defaults of unknown
+// discs, the layout WriteEntry writes, the play order rules, and saves that fail.
+#include "core/audio_cd.h"
+#include "core/message_dlg.h"
+#include "database/entry_store.h"
+#include "platform/ini_file.h"
+#include "temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString golden(const char *file)
+{
+    return QStringLiteral(VADREL_TEST_DATA_DIR "/database/store/") + QLatin1String(file);
+}
+
+class EntryStore : public ::testing::Test
+{
+protected:
+    TempHome home;
+
+    void SetUp() override { ASSERT_TRUE(CreateCdplayerIni().ok); }
+    void TearDown() override { SetDiscChangedHandler({}); }
+
+    void setDatabase(const QByteArray &bytes)
+    {
+        QFile f(CdplayerIniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray database() const { return readBytes(CdplayerIniPath()); }
+
+    static QList<int> playlistOf(const TAudioCD &disc)
+    {
+        QList<int> list;
+        for (int i = 0; i < disc.PlaylistLength(); ++i)
+            list.append(disc.Playlist(i));
+        return list;
+    }
+};
+
+TEST_F(EntryStore, CreatesAnEmptyDatabaseOnlyWhenMissing)
+{
+    EXPECT_TRUE(CdplayerIniPath().startsWith(home.dataDir()));
+    EXPECT_TRUE(QFile::exists(CdplayerIniPath()));
+    EXPECT_TRUE(database().isEmpty());
+    setDatabase("[A]\nTITLE=x\n");
+    ASSERT_TRUE(CreateCdplayerIni().ok);
+    EXPECT_EQ(database(), QByteArray("[A]\nTITLE=x\n"));
+}
+
+TEST_F(EntryStore, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
+{
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("2A3B4C");
+    for (int i = 0; i < 3; ++i)
+        disc.AddTrack().IsAudio = true;
+    EXPECT_FALSE(ReadEntry(disc));
+    EXPECT_EQ(disc.Artist, QStringLiteral("New Artist"));
+    EXPECT_EQ(disc.Title, QStringLiteral("New Title"));
+    EXPECT_EQ(disc.Tracks(2).Name, QStringLiteral("Track 3"));
+    EXPECT_EQ(disc.Revision, 0);
+    EXPECT_EQ(disc.PlaylistLength(), 0);
+
+    QString notified;
+    SetDiscChangedHandler([&](const QString &key) { notified = key; });
+    ASSERT_TRUE(WriteEntry(disc).ok);
+    EXPECT_EQ(database(), readBytes(golden("new_entry/expected.ini")));
+    EXPECT_EQ(notified, QStringLiteral("2A3B4C"));
+
+    TAudioCD again;
+    again.DiscKey = QStringLiteral("2a3b4c");
+    EXPECT_TRUE(ReadEntry(again));
+    EXPECT_EQ(again.TrackCount(), 3);
+}
+
+TEST_F(EntryStore, UpdatingAnEntryKeepsEverythingElse)
+{
+    setDatabase(readBytes(golden("update_entry/input.ini")));
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("1F2E");
+    ASSERT_TRUE(ReadEntry(disc));
+    ASSERT_EQ(disc.TrackCount(), 2);
+    EXPECT_EQ(disc.Category, QStringLiteral("rock"));
+    EXPECT_EQ(disc.Revision, 3);
+    EXPECT_EQ(playlistOf(disc), (QList<int> { 1, 0 }));
+
+    disc.Artist = QStringLiteral("New Artist Name");
+    disc.Tracks(0).Name = QStringLiteral("One");
+    disc.Tracks(0).Ext.clear(); // a cleared text keeps its old key
+    TTrack &third = disc.AddTrack();
+    third.Name = QStringLiteral("Three");
+    third.Ext = QStringLiteral("third ext");
+    disc.Category.clear(); // a cleared category loses its key
+    disc.Date = QStringLiteral("1999");
+    disc.Notes = QStringLiteral("line one\nline two");
+    disc.Revision = 4;
+    disc.ClearPlaylist();
+    for (int t : { 0, 2, 1 })
+        disc.AddToPlaylist(t);
+    ASSERT_TRUE(WriteEntry(disc).ok);
+    EXPECT_EQ(database(), readBytes(golden("update_entry/expected.ini")));
+}
+
+TEST_F(EntryStore, EntryRead)
+{
+    setDatabase("[C0FFEE]\nTITLE=\nNUMTRACKS=12\n0=First\n11=Last\n"
+                "[1]\ntitle=Lower\nartist=Case\nnumtracks=3\n0=a\norder=0 1 2\nnumplay=3\nrevision=0x10\n"
+                "[2]\nTITLE=%vadrel%\nNUMTRACKS=2\n"
+                "[3]\nTITLE=t\nNUMTRACKS=100000000\n");
+    TAudioCD empty;
+    empty.DiscKey = QStringLiteral("c0ffee");
+    EXPECT_TRUE(ReadEntry(empty)) << "a TITLE that exists, even empty, makes the disc known";
+    EXPECT_EQ(empty.Title, QString());
+    ASSERT_EQ(empty.TrackCount(), 12);
+    EXPECT_EQ(empty.Tracks(0).Name, QStringLiteral("First"));
+    EXPECT_EQ(empty.Tracks(5).Name, QStringLiteral("Track 6"));
+    EXPECT_EQ(empty.Tracks(11).Name, QStringLiteral("Last"));
+    EXPECT_EQ(empty.Tracks(11).Start, 0);
+    EXPECT_EQ(empty.Tracks(11).Length, 0);
+
+    TAudioCD lower;
+    lower.DiscKey = QStringLiteral("1");
+    EXPECT_TRUE(ReadEntry(lower));
+    EXPECT_EQ(lower.Title, QStringLiteral("Lower"));
+    EXPECT_EQ(lower.Artist, QStringLiteral("Case"));
+    EXPECT_EQ(lower.TrackCount(), 3);
+    EXPECT_EQ(lower.Revision, 16);
+    EXPECT_EQ(playlistOf(lower), (QList<int> { 0, 1, 2 }));
+
+    TAudioCD marker;
+    marker.DiscKey = QStringLiteral("2");
+    EXPECT_FALSE(ReadEntry(marker)) << "the marker itself means unknown";
+    EXPECT_EQ(marker.Title, QStringLiteral("New Title"));
+
+    TAudioCD huge;
+    huge.DiscKey = QStringLiteral("3");
+    EXPECT_TRUE(ReadEntry(huge));
+    EXPECT_EQ(huge.TrackCount(), 99);
+}
+
+TEST_F(EntryStore, TracksOfTheDriveKeepTheirTimes)
+{
+    setDatabase("[A]\nTITLE=t\nNUMTRACKS=1\n0=Only\n");
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("A");
+    for (int i = 0; i < 3; ++i) {
+        TTrack &t = disc.AddTrack();
+        t.Start = uint16_t(i * 100);
+        t.Length = 100;
+    }
+    EXPECT_TRUE(ReadEntry(disc));
+    ASSERT_EQ(disc.TrackCount(), 3);
+    EXPECT_EQ(disc.Tracks(0).Name, QStringLiteral("Only"));
+    EXPECT_EQ(disc.Tracks(2).Name, QStringLiteral("Track 3")); // beyond NUMTRACKS: default name
+    EXPECT_EQ(disc.Tracks(2).Start, 200);
+}
+
+struct OrderCase
+{
+    const char *numplay;
+    const char *order;
+    QList<int> expected;
+};
+
+class EntryOrder : public EntryStore, public ::testing::WithParamInterface<OrderCase>
+{ };
+
+TEST_P(EntryOrder, ScansTheOrder)
+{
+    const OrderCase &c = GetParam();
+    setDatabase(QByteArray("[A]\nTITLE=t\nNUMPLAY=") + c.numplay + "\nORDER=" + c.order + "\n");
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("A");
+    ReadOrder(disc);
+    EXPECT_EQ(playlistOf(disc), c.expected) << c.numplay << " / " << c.order;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryOrder,
+    ::testing::Values(OrderCase { "2", "3,1;2", { 3, 1 } }, OrderCase { "3", "0 2 1 ", { 0, 2, 1 } },
+        OrderCase { "5", "4 3", { 4, 3 } }, OrderCase { "0", "1 2", {} }, OrderCase { "x", "1 2", {} },
+        OrderCase { "-3", "1 2", {} }, OrderCase { "3", "1 99999999999 2", { 1, 0, 2 } },
+        OrderCase { "3", "a7b8c", { 7, 8 } }, OrderCase { "2", "", {} }));
+
+TEST_F(EntryStore, ReadingAnEntryTwiceDoesNotRepeatThePlaylist)
+{
+    setDatabase("[A]\nTITLE=t\nNUMPLAY=2\nORDER=1 0 \n[B]\nTITLE=t\n");
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("A");
+    ReadEntry(disc);
+    ReadEntry(disc);
+    EXPECT_EQ(playlistOf(disc), (QList<int> { 1, 0 }));
+    // Without a stored order the playlist is left as it is.
+    disc.DiscKey = QStringLiteral("B");
+    ReadOrder(disc);
+    EXPECT_EQ(playlistOf(disc), (QList<int> { 1, 0 }));
+}
+
+TEST_F(EntryStore, WriteOrderWritesCountAndBlankSeparatedIndices)
+{
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("A");
+    for (int t : { 0, 2, 1 })
+        disc.AddToPlaylist(t);
+    ASSERT_TRUE(WriteOrder(disc).ok);
+    EXPECT_EQ(database(), QByteArray("[A]\nNUMPLAY=3\nORDER=0 2 1 \n"));
+}
+
+TEST_F(EntryStore, SeesChangesMadeByOtherProgramsAndKeepsThem)
+{
+    setDatabase("[A]\nTITLE=first\n");
+    TAudioCD disc;
+    disc.DiscKey = QStringLiteral("A");
+    ASSERT_TRUE(ReadEntry(disc));
+    EXPECT_EQ(disc.Title, QStringLiteral("first"));
+
+    IniFile other(CdplayerIniPath());
+    other.writeString(QStringLiteral("A"), QStringLiteral("TITLE"), QStringLiteral("second"));
+    other.writeString(QStringLiteral("B"), QStringLiteral("TITLE"), QStringLiteral("theirs"));
+    ASSERT_TRUE(other.save().ok);
+    ASSERT_TRUE(ReadEntry(disc));
+    EXPECT_EQ(disc.Title, QStringLiteral("second"));
+
+    disc.DiscKey = QStringLiteral("C");
+    ASSERT_TRUE(WriteEntry(disc).ok);
+    const IniFile after(CdplayerIniPath());
+    EXPECT_EQ(after.readString(QStringLiteral("B"), QStringLiteral("TITLE"), QString()), QStringLiteral("theirs"));
+    EXPECT_EQ(after.readString(QStringLiteral("C"), QStringLiteral("TITLE"), QString()), QStringLiteral("second"));
+}
+
+// A save cut short (as on a full disk) keeps the old database, says why, and what is read
+// afterwards is what is on disk.
+TEST_F(EntryStore, FailedSaveKeepsTheOldDatabase)
+{
+    QByteArray original;
+    for (int i = 0; i < 3000; ++i)
+        original += "[" + QByteArray::number(i, 16) + "]\nTITLE=Title " + QByteArray::number(i) + "\n";
+    setDatabase(original);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 16 * 1024, 16 * 1024 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int code = [] {
+            TMessageRequest shown;
+            SetMessagePresenter([&](const TMessageRequest &request) {
+                shown = request;
+                return TMessageAnswer { mrOk, false };
+            });
+            TAudioCD disc;
+            disc.DiscKey = QStringLiteral("5");
+            if (!ReadEntry(disc))
+                return 1;
+            disc.Title = QStringLiteral("changed");
+            const SaveResult result = WriteEntry(disc);
+            if (result.ok || result.error.isEmpty())
+                return 2;
+            if (shown.type != mtError || !shown.message.contains(result.error))
+                return 4; // the user is told, with the reason
+            TAudioCD again;
+            again.DiscKey = QStringLiteral("5");
+            ReadEntry(again);
+            return again.Title == QStringLiteral("Title 5") ? 0 : 3;
+        }();
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(database(), original);
+    const QStringList files = QDir(QFileInfo(CdplayerIniPath()).path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files, QStringList { QStringLiteral("cdplayer.ini") });
+}
+
+} // namespace
