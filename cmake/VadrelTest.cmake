@@ -13,6 +13,10 @@ function(vadrel_add_test)
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")
   endif()
+  # Tests that play or record sound share one null sink: they run one at a time.
+  if("sound" IN_LIST T_LABELS)
+    list(APPEND properties RESOURCE_LOCK vadrel_sound_sink)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 

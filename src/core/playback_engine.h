@@ -1,0 +1,141 @@
+// The playback engine: the device plays from a position to the end of the disc by itself; the
+// main tick polls it, notices discs arriving and leaving, keeps the display current and applies
+// the play modes at track changes and at the end of the disc. It also holds the transport
+// operations, seeking with held buttons, the play-mode switches, the status messages and the
+// texts of the time display and captions. It reaches the window only through TMainWindowView.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+#include "core/main_window_view.h"
+#include "core/player_view.h"
+
+enum class TSeekDirection { None, Backward, Forward };
+
+class TPlaybackEngine : public QObject, public TPlayerView
+{
+    Q_OBJECT
+public:
+    static constexpr int kActiveTickMs = 450;
+    static constexpr int kInactiveTickMs = 1000;
+
+    explicit TPlaybackEngine(TMainWindowView &view, QObject *parent = nullptr);
+
+    // Reads the disc in the drive into CD (set by the program; the disc loader lives above core).
+    std::function<void()> loadDisc;
+
+    // Timers. The main tick starts once the main window is built.
+    void startMainTick();
+    void stopTimers();
+    void setApplicationActive(bool active);
+    int mainTickInterval() const { return m_mainTimer.interval(); }
+    void setMinimized(bool minimized);
+
+    void MainTick();
+    void SeekTick();
+
+    void UpdateDiscInfo();
+    void UpdateTransportButtons(uint32_t position);
+    void OnPlayingPosition(uint32_t position);
+    void GoTrack(int track, bool forward);
+
+    // Transport; each does nothing without a reachable disc, except EjectClose.
+    void Stop();
+    void Play();
+    void Pause();
+    void Previous();
+    void Next();
+    void EjectClose(bool shiftHeld);
+    void PlayCommand();
+
+    // Seeking while Backward or Forward is held.
+    void BeginSeek(TSeekDirection direction);
+    void EndSeek(TSeekDirection direction);
+    void setSeekButtonHovered(bool hovered);
+
+    // Play-mode switches, each announced.
+    void ToggleShuffle();
+    void TogglePlaylist();
+    void ToggleRepeat();
+    void ToggleIntroscan();
+
+    // Remote commands of a later launch (and of the player's own command line).
+    void RemotePlayDisc();
+    void RemotePlayTrack(int track);
+    void RemoteStop();
+
+    // Time display and titles.
+    void UpdateTimeDisplay(uint32_t position);
+    void SetTimeDisplayMode(int mode, bool announce);
+    void StepTimeDisplayMode();
+    bool SetMainCaption(const QString &caption);
+    void ShowTrackName();
+    void UpdateTrayTip(uint32_t position);
+    void RefreshDiscTitles();
+    void ShowNoDisc();
+
+    // Status messages in the disc title panel: about two seconds, then the title fades back.
+    void ShowStatus(const QString &text);
+    void RestoreTitle(bool fade);
+    void SetPanelText(TTitlePanel panel, const QString &text);
+    QString panelText(TTitlePanel panel) const;
+
+    // Engine state.
+    bool DiscPresent = false;
+    int LastMode = 3;
+    uint32_t LastPosition = 0;
+    uint32_t CurrentPosition = 0;
+    bool SeekInProgress = false;
+    uint32_t SeekPosition = 0;
+    int SeekAcceleration = 100;
+    bool BlinkActive = false;
+    QString FullCaption;
+    TDisplayValues Display;
+    bool StatusActive = false;
+    QString SavedTitle;
+    int StatusTicks = 0;
+
+    // What the device operations show, routed through the engine's own rules.
+    void showStatus(const QString &text) override;
+    void restoreTitle() override;
+    void setDiscTitleText(const QString &text) override;
+    void setTrackTitleText(const QString &text) override;
+    void showNoDisc() override;
+    void setBusyCursor(bool busy) override;
+    void redrawDisplay(int trackCount, int currentTrack) override;
+    void updateDiscInfo() override;
+    void updateTimeDisplay(uint32_t position) override;
+    void showCurrentTrackName() override;
+    void markDiscPresent() override;
+    void pressStop() override;
+    void checkDriveMenuItem(char letter) override;
+    void updateDriveIcon() override;
+
+    TSeekDirection seekDirection() const { return m_seekDirection; }
+    bool seekTickRunning() const { return m_seekTimer.isActive(); }
+
+private:
+    bool playlistActive() const;
+    bool isMiniView() const;
+    int deviceMode() const;
+    uint32_t devicePosition() const;
+    void announce(const QString &text, bool on);
+    void redraw();
+    void setTransportLamps(int lamps);
+    void playEntry(int position);
+    void stopAtDiscEnd();
+
+    TMainWindowView &m_view;
+    QTimer m_mainTimer;
+    QTimer m_seekTimer;
+    TSeekDirection m_seekDirection = TSeekDirection::None;
+    bool m_seekHovered = true;
+    int m_shownTrack = 0;
+    int m_lamps = -1;
+    QString m_discTitle;
+    QString m_trackTitle;
+};
