@@ -1,17 +1,31 @@
 #include "app/player_app.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/main_form_view.h"
+#include "cddb/cddb_job.h"
+#include "cddb/cddb_queue.h"
+#include "core/audio_cd.h"
+#include "core/cd_operations.h"
+#include "core/message_dlg.h"
+#include "core/playback_engine.h"
+#include "core/playback_state.h"
+#include "core/player_view.h"
+#include "core/random.h"
+#include "database/disc_loader.h"
+#include "database/entry_store.h"
 #include "mainwindow/main_form.h"
 #include "platform/app_paths.h"
+#include "platform/cd_device_factory.h"
+#include "platform/cd_drives.h"
 #include "platform/credential_store.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
+#include "toolkit/message_dialog.h"
 
 TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
@@ -19,29 +33,45 @@ TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
 {
 }
 
-TPlayerApp::~TPlayerApp() = default;
+TPlayerApp::~TPlayerApp()
+{
+    SetPlayerView(nullptr);
+    SetDiscLoadReactions({});
+    SetCDDBServices({});
+    CDDevice = nullptr;
+    CD = nullptr;
+}
 
 void TPlayerApp::reportProblem(const QString &text)
 {
     std::fprintf(stderr, "vadrel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
     // At a session's end (a termination signal) nobody is there to answer a dialog.
     if (!m_terminating)
-        QMessageBox::warning(m_mainForm.get(), QStringLiteral("Vadrel Studio Warning"), text);
+        ShowMessageDlg(text, mtWarning, {mbOK});
 }
 
 void TPlayerApp::start()
 {
+    // The disc object exists before the main window and after it.
+    m_disc = std::make_unique<TAudioCD>();
+    CD = m_disc.get();
     Settings = defaultSettings();
+    Randomize();
+
     m_credentials = createDesktopCredentialStore();
     m_settingsFile = std::make_unique<TSettingsFile>(AppPaths::settingsFile(), m_credentials.get());
     const TSettingsFile::Result loaded = m_settingsFile->LoadSettings();
 
+    setCdDiscImages(m_options.discImages);
+    m_device = createCdDevice();
+    CDDevice = m_device.get();
+
     QApplication::setApplicationDisplayName(QStringLiteral("Vadrel Studio"));
-    m_mainForm = std::make_unique<TVadrelMainForm>();
-    m_mainForm->closeRequested = [this] { return closeMainWindow(); };
-    const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
-    const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
-    m_mainForm->move(pos.X, pos.Y);
+    InstallMessageDialog();
+    if (!loaded.ok && loaded.report)
+        reportProblem(loaded.error);
+
+    createMainWindow();
 
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
@@ -49,29 +79,104 @@ void TPlayerApp::start()
         if (m_mainForm)
             m_mainForm->close();
     });
-
     connect(&m_instance, &SingleInstance::commandReceived, this, &TPlayerApp::handleRemoteCommand);
     if (!m_instance.listen())
         std::fprintf(stderr, "vadrel: later launches cannot reach this player (no local socket)\n");
-
-    if (!(Settings.ViewFlags & vfTray))
-        m_mainForm->show();
-    if (Settings.Minimized)
-        m_mainForm->showMinimized();
-    if (!loaded.ok && loaded.report)
-        reportProblem(loaded.error);
 
     // The player's own command line becomes a command to itself, handled once the loop runs.
     const TRemoteCommand own = BuildRemoteCommand(m_options.parameters, false);
     QTimer::singleShot(0, this, [this, own] { handleRemoteCommand(own.code, own.argument); });
 }
 
+void TPlayerApp::createMainWindow()
+{
+    if (const SaveResult created = CreateCdplayerIni(); !created)
+        reportProblem(QStringLiteral("The disc database could not be created.\r") + created.error);
+
+    m_mainForm = std::make_unique<TVadrelMainForm>();
+    m_mainForm->closeRequested = [this] { return closeMainWindow(); };
+    m_view = std::make_unique<TMainFormView>(*m_mainForm);
+    m_engine = std::make_unique<TPlaybackEngine>(*m_view);
+    m_engine->loadDisc = [] { LoadFromDevice(*CD); };
+    SetPlayerView(m_engine.get());
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_engine.get(), [this](Qt::ApplicationState state) {
+        m_engine->setApplicationActive(state == Qt::ApplicationActive);
+    });
+
+    TDiscLoadReactions reactions;
+    reactions.mainTickRunning = [this] { return m_mainTickStarted; };
+    reactions.startPlaying = [this] { m_engine->Play(); };
+    reactions.startCDDBDownload = [](int trackCount, const QString &discKey, const QString &query) {
+        AddCDDBJob(uint16_t(trackCount), discKey, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
+    };
+    SetDiscLoadReactions(reactions);
+
+    CDDBServices services;
+    services.showStatus = [this](const QString &text) { m_engine->ShowStatus(text); };
+    services.currentDiscChanged = [this] { m_engine->UpdateDiscInfo(); };
+    SetCDDBServices(services);
+
+    const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
+    const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
+    m_mainForm->move(pos.X, pos.Y);
+
+    openDevice();
+
+    if (!(Settings.ViewFlags & vfTray))
+        m_mainForm->show();
+    if (Settings.PlayOnStartup && CD->Described && CD->HasAudio && CDDevice->mode() != CdMode::Playing)
+        m_engine->Play();
+    if (Settings.OpenTrayOnStartup && CD->Described && !CD->HasAudio)
+        MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
+    if (Settings.Minimized) {
+        m_mainForm->showMinimized();
+        m_engine->setMinimized(true);
+    }
+
+    m_engine->startMainTick();
+    m_mainTickStarted = true;
+}
+
+void TPlayerApp::openDevice()
+{
+    CDDevice->configure(DriveElement(ResolveDriveLetter()));
+    bool opened = OpenCDDevice();
+    if (!opened && Settings.DriveLetter != ' ') {
+        // The drive of the last run is gone: take the first one there is.
+        Settings.DriveLetter = ' ';
+        CDDevice->configure(DriveElement(ResolveDriveLetter()));
+        opened = OpenCDDevice();
+    }
+    if (opened)
+        return;
+    const int error = CDDevice->lastError();
+    ShowMessageDlg(QStringLiteral("Error opening Audio CD device  (Error code: %1)\r\r%2")
+                       .arg(error)
+                       .arg(CDDevice->errorText(error)),
+                   mtError, {mbOK});
+    m_engine->ShowNoDisc();
+    m_engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Can't initialize your CD drive"));
+    m_engine->SetPanelText(TTitlePanel::TrackTitle, QStringLiteral("Trying to do this..."));
+    DeviceError = true;
+}
+
 void TPlayerApp::handleRemoteCommand(int code, int argument)
 {
-    Q_UNUSED(argument);
+    if (!m_engine)
+        return;
     switch (code) {
+    case rcPlayDisc:
+        m_engine->RemotePlayDisc();
+        break;
+    case rcPlayTrack:
+        m_engine->RemotePlayTrack(argument);
+        break;
+    case rcStop:
+        m_engine->RemoteStop();
+        break;
     case rcBringForward:
         if (m_mainForm) {
+            Settings.ViewFlags &= uint8_t(~vfTray);
             m_mainForm->show();
             m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
             m_mainForm->raise();
@@ -96,7 +201,23 @@ bool TPlayerApp::closeMainWindow()
 
 void TPlayerApp::finish()
 {
+    if (m_engine)
+        m_engine->stopTimers();
+    if (CDDevice && !DiscUnavailable()) {
+        if (Settings.EjectOnExit)
+            MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, false);
+        else if (Settings.StopOnExit)
+            StopPlayback();
+    }
+    SetPlayerView(nullptr);
+    m_engine.reset();
+    m_view.reset();
     m_mainForm.reset();
+    if (m_device)
+        m_device->close();
+    CDDevice = nullptr;
+    m_device.reset();
+
     const TSettingsFile::Result saved = m_settingsFile->SaveSettings();
     if (!saved.ok && saved.report)
         reportProblem(saved.error);

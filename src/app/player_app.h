@@ -7,8 +7,12 @@
 
 #include "app/command_line.h"
 
+class CdDevice;
 class CredentialStore;
 class SingleInstance;
+class TAudioCD;
+class TMainFormView;
+class TPlaybackEngine;
 class TSettingsFile;
 class TVadrelMainForm;
 class TerminationSignals;
@@ -30,6 +34,8 @@ public:
     void handleRemoteCommand(int code, int argument);
 
 private:
+    void createMainWindow();
+    void openDevice();
     bool closeMainWindow();
     void finish();
     void reportProblem(const QString &text);
@@ -38,7 +44,12 @@ private:
     SingleInstance &m_instance;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<TSettingsFile> m_settingsFile;
+    std::unique_ptr<TAudioCD> m_disc;
+    std::unique_ptr<CdDevice> m_device;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
+    std::unique_ptr<TMainFormView> m_view;
+    std::unique_ptr<TPlaybackEngine> m_engine;
     std::unique_ptr<TerminationSignals> m_signals;
     bool m_terminating = false;
+    bool m_mainTickStarted = false;
 };
