@@ -71,17 +71,17 @@ void TPlayerApp::start()
     if (!loaded.ok && loaded.report)
         reportProblem(loaded.error);
 
-    createMainWindow();
-
+    // Listen and watch for termination before anything can ask the user: a later launch must not
+    // wait in vain while a start-up dialog is open, and a logout must not hang on one.
     m_signals = std::make_unique<TerminationSignals>();
-    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
-        m_terminating = true;
-        if (m_mainForm)
-            m_mainForm->close();
-    });
+    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, &TPlayerApp::terminate);
     connect(&m_instance, &SingleInstance::commandReceived, this, &TPlayerApp::handleRemoteCommand);
     if (!m_instance.listen())
         std::fprintf(stderr, "vadrel: later launches cannot reach this player (no local socket)\n");
+
+    createMainWindow();
+    if (m_terminating)
+        QTimer::singleShot(0, m_mainForm.get(), &QWidget::close);
 
     // The player's own command line becomes a command to itself, handled once the loop runs.
     const TRemoteCommand own = BuildRemoteCommand(m_options.parameters, false);
@@ -158,6 +158,15 @@ void TPlayerApp::openDevice()
     m_engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Can't initialize your CD drive"));
     m_engine->SetPanelText(TTitlePanel::TrackTitle, QStringLiteral("Trying to do this..."));
     DeviceError = true;
+}
+
+void TPlayerApp::terminate()
+{
+    m_terminating = true;
+    if (QWidget *dialog = QApplication::activeModalWidget())
+        dialog->close();
+    if (m_mainForm)
+        m_mainForm->close();
 }
 
 void TPlayerApp::handleRemoteCommand(int code, int argument)

@@ -35,6 +35,7 @@ public:
 
 private:
     void createMainWindow();
+    void terminate();
     void openDevice();
     bool closeMainWindow();
     void finish();

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <csignal>
@@ -68,7 +69,9 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     TempHome home;
     QProcess player;
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    player.start(QStringLiteral(VADREL_EXECUTABLE), QStringList());
+    // The demo disc stands in for a drive, so that no "cannot open the drive" dialog waits.
+    player.start(QStringLiteral(VADREL_EXECUTABLE),
+                 {QStringLiteral("--disc-image"), QStringLiteral(VADREL_BINARY_DIR "/demo/demo.cue")});
     ASSERT_TRUE(player.waitForStarted());
 
     // Wait until the player answers on its socket, then send it a command from a second launch.
@@ -94,11 +97,35 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     ASSERT_EQ(saved.size(), 3060);
     const TSettings back = overlaySettings(TSettings{}, saved);
     EXPECT_EQ(back.VisPluginsDir.text(), home.dataDir() + QStringLiteral("/vadrel/plugins"));
-    TSettings expected = back;
-    expected.VisPluginsDir = TSettings{}.VisPluginsDir;
-    EXPECT_TRUE(expected == TSettings{}) << "a first run must save the defaults";
+    // A first run saves the defaults, and the drive it found (the demo disc's letter D).
+    TSettings expected;
+    expected.VisPluginsDir = back.VisPluginsDir;
+    expected.DriveLetter = 'D';
+    EXPECT_EQ(saved, encodeSettings(expected));
 
     // The instance is free again.
     SingleInstance next(InstanceMutexName);
     EXPECT_TRUE(next.acquire());
+}
+
+TEST(SingleInstance, NoDriveShowsItsDialogAndStillEndsOnSigterm)
+{
+    TempHome home;
+    QProcess player;
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // No drive and no image: the start-up reports that the drive cannot be opened, in a dialog.
+    player.start(QStringLiteral(VADREL_EXECUTABLE), QStringList());
+    ASSERT_TRUE(player.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(SingleInstance::socketPath(InstanceMutexName)) && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    EXPECT_EQ(player.state(), QProcess::Running);
+
+    ::kill(pid_t(player.processId()), SIGTERM);
+    ASSERT_TRUE(player.waitForFinished(10000));
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_EQ(QFileInfo(home.configDir() + QStringLiteral("/vadrel/vadrel.cfg")).size(), 3060);
 }
