@@ -126,7 +126,7 @@ void PulseAudioOutput::createStreamLocked()
     attr.minreq = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING
-                                         | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+                                         | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         linkLostLocked(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
 }
@@ -239,8 +239,11 @@ void PulseAudioOutput::onDrained(pa_stream *, int success, void *userdata)
 void PulseAudioOutput::onTimingUpdate(pa_stream *, int success, void *userdata)
 {
     auto *self = static_cast<PulseAudioOutput *>(userdata);
-    if (success)
+    const pa_timing_info *timing = self->m_stream ? pa_stream_get_timing_info(self->m_stream) : nullptr;
+    if (success && timing && !self->m_timingValid) {
+        self->m_runBase = timing->read_index / kCdFrameBytes;
         self->m_timingValid = true;
+    }
 }
 
 bool PulseAudioOutput::open()
@@ -402,13 +405,12 @@ int64_t PulseAudioOutput::playedFrames()
     } else if (m_drained) {
         played = m_written;
     } else if (m_timingValid && streamUsableLocked()) {
-        pa_usec_t latency = 0;
-        int negative = 0;
-        if (pa_stream_get_latency(m_stream, &latency, &negative) == 0) {
-            int64_t queued = int64_t(latency) * kCdSampleRate / 1'000'000;
-            if (negative)
-                queued = -queued;
-            played = std::clamp<int64_t>(m_written - queued, 0, m_written);
+        // The stream's playback time is the time of the sample being heard (the sink's latency
+        // taken off); the run began at the read index of the first timing update after start().
+        pa_usec_t now = 0;
+        if (pa_stream_get_time(m_stream, &now) == 0) {
+            const int64_t frames = int64_t(now) * kCdSampleRate / 1'000'000;
+            played = std::clamp<int64_t>(frames - m_runBase, 0, m_written);
         }
     }
     // Interpolated timing may wobble; what was heard never shrinks within a run.

@@ -76,6 +76,7 @@ private:
     bool m_timingValid = false;
     bool m_drained = false; // everything written in this run has been played
     int64_t m_written = 0;
+    int64_t m_runBase = 0; // stream frames played before this run
     int64_t m_lastPlayed = 0;
     int64_t m_fallbackBase = 0;
     QString m_problem;
