@@ -31,7 +31,7 @@ double processCpu()
 double playThroughDevice(const QString &cue)
 {
     CdDeviceParts parts;
-    parts.drives = [cue] { return CdDriveTable({}, {cue}); };
+    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
     auto device = createCdDevice(std::move(parts));
     device->configure(QStringLiteral("D:"));
     if (!device->open() || !device->play() || device->lastError() != cdeNone)
@@ -51,9 +51,9 @@ double playThroughDevice(const QString &cue)
 double playThroughPaplay(const QString &raw)
 {
     const QByteArray path = raw.toLocal8Bit();
-    char *const args[] = {const_cast<char *>("paplay"), const_cast<char *>("--raw"),
+    char *const args[] = { const_cast<char *>("paplay"), const_cast<char *>("--raw"),
         const_cast<char *>("--format=s16le"), const_cast<char *>("--rate=44100"), const_cast<char *>("--channels=2"),
-        const_cast<char *>(path.constData()), nullptr};
+        const_cast<char *>(path.constData()), nullptr };
     pid_t pid = 0;
     if (posix_spawnp(&pid, "paplay", nullptr, nullptr, args, environ) != 0)
         return -1;
@@ -74,7 +74,7 @@ void BM_PlaybackCpuAgainstPaplay(benchmark::State &state)
         ? qEnvironmentVariableIntValue("VADREL_BENCH_SECONDS")
         : 60;
     QTemporaryDir dir;
-    const auto image = writeCueBinImage(dir.filePath("bench.cue"), {ImageTrack::tone(length, 440)});
+    const auto image = writeCueBinImage(dir.filePath("bench.cue"), { ImageTrack::tone(length, 440) });
     if (!image) {
         state.SkipWithError("cannot write the disc image");
         return;

@@ -38,7 +38,7 @@ bool MciCommand(const std::function<bool(CdDevice &)> &command, bool showError)
         return true;
     if (showError) {
         const QString text = CDDevice->errorText(CDDevice->lastError()).left(kDeviceErrorTextLimit);
-        ShowMessageDlg(text, mtError, {mbOK}, nullptr, 0);
+        ShowMessageDlg(text, mtError, { mbOK }, nullptr, 0);
     }
     return false;
 }

@@ -79,7 +79,7 @@ private:
 struct TMsgButtonInfo
 {
     const char *caption;
-    const char *glyph;      // the standard button picture, empty for none
+    const char *glyph; // the standard button picture, empty for none
     int result;
     int helpContext;
     const char *objectName; // btnYes, btnNo …
@@ -94,12 +94,12 @@ inline constexpr int kDefaultDlgHelpContext = 1;
 // One dialog to show, as the presenter gets it.
 struct TMessageRequest
 {
-    QString message;         // line breaks as carriage returns
+    QString message; // line breaks as carriage returns
     TMsgDlgType type = mtWarning;
-    TMsgDlgButtons buttons;  // never empty
+    TMsgDlgButtons buttons; // never empty
     bool suppressBox = false; // show the "Suppress this dialog" check box, unticked
     int helpContext = kDefaultDlgHelpContext;
-    bool alert = false;      // the red variant (AlertMode)
+    bool alert = false; // the red variant (AlertMode)
 };
 
 struct TMessageAnswer

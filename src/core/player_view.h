@@ -43,20 +43,20 @@ public:
 class TNullPlayerView : public TPlayerView
 {
 public:
-    void showStatus(const QString &) override {}
-    void restoreTitle() override {}
-    void setDiscTitleText(const QString &) override {}
-    void setTrackTitleText(const QString &) override {}
-    void showNoDisc() override {}
-    void setBusyCursor(bool) override {}
-    void redrawDisplay(int, int) override {}
-    void updateDiscInfo() override {}
-    void updateTimeDisplay(uint32_t) override {}
-    void showCurrentTrackName() override {}
-    void markDiscPresent() override {}
-    void pressStop() override {}
-    void checkDriveMenuItem(char) override {}
-    void updateDriveIcon() override {}
+    void showStatus(const QString &) override { }
+    void restoreTitle() override { }
+    void setDiscTitleText(const QString &) override { }
+    void setTrackTitleText(const QString &) override { }
+    void showNoDisc() override { }
+    void setBusyCursor(bool) override { }
+    void redrawDisplay(int, int) override { }
+    void updateDiscInfo() override { }
+    void updateTimeDisplay(uint32_t) override { }
+    void showCurrentTrackName() override { }
+    void markDiscPresent() override { }
+    void pressStop() override { }
+    void checkDriveMenuItem(char) override { }
+    void updateDriveIcon() override { }
 };
 
 // The installed view (the main window's), or a null view. The installer keeps it alive and

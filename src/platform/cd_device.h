@@ -31,32 +31,53 @@ constexpr uint32_t packTMSF(unsigned track, unsigned minutes, unsigned seconds, 
 {
     return (track & 0xFF) | (minutes & 0xFF) << 8 | (seconds & 0xFF) << 16 | (frames & 0xFF) << 24;
 }
-constexpr unsigned msfMinutes(uint32_t msf) { return msf & 0xFF; }
-constexpr unsigned msfSeconds(uint32_t msf) { return (msf >> 8) & 0xFF; }
-constexpr unsigned msfFrames(uint32_t msf) { return (msf >> 16) & 0xFF; }
-constexpr unsigned tmsfTrack(uint32_t tmsf) { return tmsf & 0xFF; }
-constexpr unsigned tmsfMinutes(uint32_t tmsf) { return (tmsf >> 8) & 0xFF; }
-constexpr unsigned tmsfSeconds(uint32_t tmsf) { return (tmsf >> 16) & 0xFF; }
-constexpr unsigned tmsfFrames(uint32_t tmsf) { return (tmsf >> 24) & 0xFF; }
+constexpr unsigned msfMinutes(uint32_t msf)
+{
+    return msf & 0xFF;
+}
+constexpr unsigned msfSeconds(uint32_t msf)
+{
+    return (msf >> 8) & 0xFF;
+}
+constexpr unsigned msfFrames(uint32_t msf)
+{
+    return (msf >> 16) & 0xFF;
+}
+constexpr unsigned tmsfTrack(uint32_t tmsf)
+{
+    return tmsf & 0xFF;
+}
+constexpr unsigned tmsfMinutes(uint32_t tmsf)
+{
+    return (tmsf >> 8) & 0xFF;
+}
+constexpr unsigned tmsfSeconds(uint32_t tmsf)
+{
+    return (tmsf >> 16) & 0xFF;
+}
+constexpr unsigned tmsfFrames(uint32_t tmsf)
+{
+    return (tmsf >> 24) & 0xFF;
+}
 
 enum class CdChannel { Left = 1, Right = 2 };
 
 // Error numbers of lastError(); errorText() words them for the user.
 enum CdError : int {
     cdeNone = 0,
-    cdeNoDrive = 1,          // the element names no CD drive
-    cdeCannotOpen = 2,       // the drive exists but cannot be opened
-    cdeNotOpen = 3,          // a command before open()
-    cdeNoMedia = 4,          // no disc, or the door is open
-    cdeBadImage = 5,         // a disc image that cannot be read
-    cdeBadTrack = 6,         // a track number outside the disc
-    cdeBadPosition = 7,      // a position outside the disc
-    cdeNoAudio = 8,          // nothing playable from the position
-    cdeReadFailed = 9,       // the table of contents cannot be read
-    cdeDoorFailed = 10,      // eject or close failed
-    cdeNoAudioOutput = 11,   // playing without a sound server: time runs, nothing is heard
-    cdeDriveLost = 12,       // the drive stopped answering while playing
-    cdeNotReady = 13,        // the disc is still spinning up
+    cdeNoDrive = 1, // the element names no CD drive
+    cdeCannotOpen = 2, // the drive exists but cannot be opened
+    cdeNotOpen = 3, // a command before open()
+    cdeNoMedia = 4, // no disc, or the door is open
+    cdeBadImage = 5, // a disc image that cannot be read
+    cdeBadTrack = 6, // a track number outside the disc
+    cdeBadPosition = 7, // a position outside the disc
+    cdeNoAudio = 8, // nothing playable from the position
+    cdeReadFailed = 9, // the table of contents cannot be read
+    cdeDoorFailed = 10, // eject or close failed
+    cdeNoAudioOutput = 11, // playing without a sound server: time runs, nothing is heard
+    cdeDriveLost = 12, // the drive stopped answering while playing
+    cdeNotReady = 13, // the disc is still spinning up
 };
 
 // Every command returns false on failure and leaves an error number for errorText().

@@ -14,8 +14,8 @@
 struct CdDeviceParts
 {
     std::function<CdDriveTable()> drives; // empty: systemCdDrives
-    std::shared_ptr<Clock> clock;         // null: the system clock
-    std::unique_ptr<AudioOutput> output;  // null: the sound server (PulseAudio)
+    std::shared_ptr<Clock> clock; // null: the system clock
+    std::unique_ptr<AudioOutput> output; // null: the sound server (PulseAudio)
 };
 
 std::unique_ptr<CdDevice> createCdDevice();

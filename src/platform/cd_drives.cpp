@@ -14,7 +14,7 @@ CdDriveTable::CdDriveTable(const QStringList &devices, const QStringList &images
     auto add = [&](const QString &path, bool image) {
         if (letter > 'Z')
             return;
-        m_drives.append(CdDrive {letter++, path, image});
+        m_drives.append(CdDrive { letter++, path, image });
     };
     for (const QString &device : devices)
         add(device, false);
@@ -32,8 +32,10 @@ QStringList CdDriveTable::scanDevices(const QString &folder)
             devices << QDir(folder).filePath(name);
     }
     // sr2 before sr10: by the number after "sr".
-    auto number = [](const QString &path) { return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 3).toInt(); };
-    std::sort(devices.begin(), devices.end(), [&](const QString &a, const QString &b) { return number(a) < number(b); });
+    auto number
+        = [](const QString &path) { return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 3).toInt(); };
+    std::sort(
+        devices.begin(), devices.end(), [&](const QString &a, const QString &b) { return number(a) < number(b); });
     return devices;
 }
 

@@ -10,7 +10,7 @@
 struct CdDrive
 {
     char letter = 0;
-    QString path;   // device node or image file
+    QString path; // device node or image file
     bool isImage = false;
 };
 

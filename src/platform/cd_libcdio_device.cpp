@@ -3,10 +3,10 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -52,7 +52,11 @@ void installLogHandler()
 class CdioLogCapture
 {
 public:
-    CdioLogCapture() : m_saved(t_cdioLog) { t_cdioLog = &m_text; }
+    CdioLogCapture()
+        : m_saved(t_cdioLog)
+    {
+        t_cdioLog = &m_text;
+    }
     ~CdioLogCapture() { t_cdioLog = m_saved; }
     CdioLogCapture(const CdioLogCapture &) = delete;
     CdioLogCapture &operator=(const CdioLogCapture &) = delete;
@@ -205,13 +209,15 @@ bool LibcdioCdDevice::open()
         QString problem;
         m_imageSignature = fileSignature(m_drive.path);
         if (!loadMedium(problem))
-            return fail(cdeBadImage, QStringLiteral("The disc image %1 cannot be used: %2.").arg(m_drive.path, problem));
+            return fail(
+                cdeBadImage, QStringLiteral("The disc image %1 cannot be used: %2.").arg(m_drive.path, problem));
     } else {
         QString problem;
         if (!openStatusHandle(problem)) {
-            return fail(cdeCannotOpen, QStringLiteral("The CD drive %1 (%2) cannot be opened: %3.")
-                                           .arg(QChar::fromLatin1(m_drive.letter))
-                                           .arg(m_drive.path, problem));
+            return fail(cdeCannotOpen,
+                QStringLiteral("The CD drive %1 (%2) cannot be opened: %3.")
+                    .arg(QChar::fromLatin1(m_drive.letter))
+                    .arg(m_drive.path, problem));
         }
     }
     // Without a sound server the device still works; play() says so.
@@ -269,13 +275,13 @@ bool LibcdioCdDevice::loadMedium(QString &problem)
         const QString suffix = info.suffix().toLower();
         QList<driver_id_t> drivers;
         if (suffix == QLatin1String("cue") || suffix == QLatin1String("bin"))
-            drivers = {DRIVER_BINCUE};
+            drivers = { DRIVER_BINCUE };
         else if (suffix == QLatin1String("toc"))
-            drivers = {DRIVER_CDRDAO};
+            drivers = { DRIVER_CDRDAO };
         else if (suffix == QLatin1String("nrg"))
-            drivers = {DRIVER_NRG};
+            drivers = { DRIVER_NRG };
         else
-            drivers = {DRIVER_BINCUE, DRIVER_CDRDAO, DRIVER_NRG};
+            drivers = { DRIVER_BINCUE, DRIVER_CDRDAO, DRIVER_NRG };
         for (driver_id_t driver : drivers) {
             if (driver == DRIVER_CDRDAO) {
                 // Only the parse needs the copy; the data files are named absolutely in it.
@@ -317,7 +323,7 @@ bool LibcdioCdDevice::loadMedium(QString &problem)
             dropMedium();
             return false;
         }
-        toc.tracks.append(CdToc::Track {start, cdio_get_track_format(m_cdio, number) == TRACK_FORMAT_AUDIO, 0});
+        toc.tracks.append(CdToc::Track { start, cdio_get_track_format(m_cdio, number) == TRACK_FORMAT_AUDIO, 0 });
     }
     toc.leadout = cdio_get_track_lsn(m_cdio, CDIO_CDROM_LEADOUT_TRACK);
     if (const auto bad = toc.problem()) {
@@ -726,9 +732,10 @@ bool LibcdioCdDevice::setDoorOpen(bool open)
     m_nextStatus = {};
     m_nextTocAttempt = {};
     if (result != DRIVER_OP_SUCCESS) {
-        return fail(cdeDoorFailed, QStringLiteral("The door of %1 cannot be %2: %3.")
-                                       .arg(m_drive.path, open ? QStringLiteral("opened") : QStringLiteral("closed"),
-                                           QString::fromUtf8(cdio_driver_errmsg(result))));
+        return fail(cdeDoorFailed,
+            QStringLiteral("The door of %1 cannot be %2: %3.")
+                .arg(m_drive.path, open ? QStringLiteral("opened") : QStringLiteral("closed"),
+                    QString::fromUtf8(cdio_driver_errmsg(result))));
     }
     return succeed();
 }

@@ -24,8 +24,8 @@ typedef struct _CdIo CdIo_t;
 class LibcdioCdDevice : public CdDevice
 {
 public:
-    LibcdioCdDevice(std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock,
-        std::unique_ptr<AudioOutput> output);
+    LibcdioCdDevice(
+        std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock, std::unique_ptr<AudioOutput> output);
     ~LibcdioCdDevice() override;
     LibcdioCdDevice(const LibcdioCdDevice &) = delete;
     LibcdioCdDevice &operator=(const LibcdioCdDevice &) = delete;
@@ -104,23 +104,23 @@ private:
     // The medium.
     CdIo_t *m_cdio = nullptr;
     std::optional<CdToc> m_toc;
-    bool m_doorOpen = false;     // images: the medium is taken out
-    bool m_notReady = false;     // drives: a disc is there but not readable yet
+    bool m_doorOpen = false; // images: the medium is taken out
+    bool m_notReady = false; // drives: a disc is there but not readable yet
     int m_statusFd = -1;
     std::chrono::steady_clock::time_point m_nextStatus;
     std::chrono::steady_clock::time_point m_nextTocAttempt;
-    QString m_imageSignature;    // size and time of the image file when last loaded or tried
+    QString m_imageSignature; // size and time of the image file when last loaded or tried
     QString m_mediumProblem;
 
     // Playback.
-    int32_t m_position = 0;      // sector the device stands at while not playing
+    int32_t m_position = 0; // sector the device stands at while not playing
     bool m_playing = false;
     CdPlayPlan m_plan;
     std::thread m_reader;
-    std::atomic<bool> m_cancel {false};
-    std::atomic<ReaderState> m_readerState {ReaderState::Done};
-    std::atomic<uint64_t> m_unreadable {0};
-    std::atomic<bool> m_leftMuted {false};
-    std::atomic<bool> m_rightMuted {false};
+    std::atomic<bool> m_cancel { false };
+    std::atomic<ReaderState> m_readerState { ReaderState::Done };
+    std::atomic<uint64_t> m_unreadable { 0 };
+    std::atomic<bool> m_leftMuted { false };
+    std::atomic<bool> m_rightMuted { false };
     std::vector<int16_t> m_buffer; // allocated at open
 };

@@ -94,7 +94,7 @@ CdPlayPlan::CdPlayPlan(const CdToc &toc, int32_t from)
         if (!m_segments.isEmpty() && m_segments.last().end == start)
             m_segments.last().end = track.readableEnd;
         else
-            m_segments.append(Segment {start, track.readableEnd});
+            m_segments.append(Segment { start, track.readableEnd });
         m_total += track.readableEnd - start;
     }
 }

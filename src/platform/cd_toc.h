@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-inline constexpr int kLeadInFrames = 150;     // the 2 seconds before the first track
+inline constexpr int kLeadInFrames = 150; // the 2 seconds before the first track
 inline constexpr int kSessionGapFrames = 11400; // lead-out and lead-in between two sessions
 inline constexpr int kSamplesPerSector = 1176; // 588 stereo frames of 16-bit samples
 inline constexpr int kFramesPerSector = 588;
@@ -17,12 +17,12 @@ struct CdToc
 {
     struct Track
     {
-        int32_t start = 0;      // logical sector (0 = absolute 00:02:00)
+        int32_t start = 0; // logical sector (0 = absolute 00:02:00)
         bool audio = false;
         int32_t readableEnd = 0; // first sector after the audio that can be read
     };
-    QList<Track> tracks;        // index 0 is track 1
-    int32_t leadout = 0;        // first sector after the last track
+    QList<Track> tracks; // index 0 is track 1
+    int32_t leadout = 0; // first sector after the last track
 
     int trackCount() const { return int(tracks.size()); }
     // Checks that the table makes sense; the reason when it does not.

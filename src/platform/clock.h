@@ -18,8 +18,7 @@ public:
 
     // Blocks until nowUs() reaches deadlineUs, `cancel` is set (seen after wakeWaiters()), or
     // maxWait of real time has passed, whichever comes first.
-    virtual void waitUntil(int64_t deadlineUs, std::chrono::milliseconds maxWait, const std::atomic<bool> &cancel)
-        = 0;
+    virtual void waitUntil(int64_t deadlineUs, std::chrono::milliseconds maxWait, const std::atomic<bool> &cancel) = 0;
 
     // Makes every waiter look at its cancel flag again; call it after setting the flag.
     virtual void wakeWaiters() = 0;

@@ -6,8 +6,7 @@
 NullAudioOutput::NullAudioOutput(std::shared_ptr<Clock> clock, QString problem)
     : m_clock(std::move(clock))
     , m_problem(std::move(problem))
-{
-}
+{ }
 
 void NullAudioOutput::start()
 {

@@ -20,7 +20,7 @@ public:
     void start() override;
     void halt() override;
     long write(const int16_t *samples, long frames, const std::atomic<bool> &cancel) override;
-    void endOfData() override {}
+    void endOfData() override { }
     void interrupt() override { m_clock->wakeWaiters(); }
     int64_t playedFrames() override;
     QString problem() const override { return m_problem; }

@@ -8,12 +8,12 @@
 namespace {
 
 // Retries after the server went away or could not be reached: a few, spaced.
-constexpr int kRetryDelaysMs[] = {1000, 3000, 10000};
+constexpr int kRetryDelaysMs[] = { 1000, 3000, 10000 };
 constexpr int kRetryCount = int(std::size(kRetryDelaysMs));
 // A new attempt after the retries ran out, at most this often (when a run starts).
 constexpr int64_t kReattemptUs = 15'000'000;
 
-const pa_sample_spec kSampleSpec = {PA_SAMPLE_S16LE, kCdSampleRate, 2};
+const pa_sample_spec kSampleSpec = { PA_SAMPLE_S16LE, kCdSampleRate, 2 };
 
 QString noServerText(const QString &detail)
 {
@@ -23,7 +23,11 @@ QString noServerText(const QString &detail)
 class LoopLock
 {
 public:
-    explicit LoopLock(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    explicit LoopLock(pa_threaded_mainloop *loop)
+        : m_loop(loop)
+    {
+        pa_threaded_mainloop_lock(m_loop);
+    }
     ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
     LoopLock(const LoopLock &) = delete;
     LoopLock &operator=(const LoopLock &) = delete;
@@ -115,18 +119,18 @@ void PulseAudioOutput::createStreamLocked()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onStreamRequest, this);
 
-    // A short queue keeps pause, seek and channel changes prompt; 100 ms requests keep the
-    // reader's wake-ups few.
+    // Half a second of queue keeps channel changes prompt (pause and seek flush it); requests of
+    // a quarter second keep the reader's wake-ups few.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(400'000, &kSampleSpec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(500'000, &kSampleSpec));
     // The server may grant less room than the target length; a prebuffer of one request makes
     // sure playback starts as soon as that much is queued.
     attr.prebuf = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
-    attr.minreq = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(250'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
-    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING
-                                         | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags
+        = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         linkLostLocked(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
 }

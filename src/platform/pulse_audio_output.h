@@ -81,7 +81,7 @@ private:
     int64_t m_fallbackBase = 0;
     QString m_problem;
     QString m_notice;
-    std::atomic<Link> m_link {Link::Down};
+    std::atomic<Link> m_link { Link::Down };
 
     // Wakes writers and open() when libpulse reports progress.
     std::mutex m_waitMutex;

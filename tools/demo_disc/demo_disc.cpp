@@ -15,10 +15,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const DemoPiece pieces[] = {
-        {28, 84, 60, false, {0, 4, 5, 3}, 11},  // C major: I V vi IV
-        {32, 72, 57, true, {0, 5, 2, 6}, 23},   // A minor: i VI III VII
-        {26, 96, 65, false, {0, 5, 3, 4}, 37},  // F major: I vi IV V
-        {30, 80, 55, false, {0, 5, 3, 4}, 41},  // G major: I vi IV V
+        { 28, 84, 60, false, { 0, 4, 5, 3 }, 11 }, // C major: I V vi IV
+        { 32, 72, 57, true, { 0, 5, 2, 6 }, 23 }, // A minor: i VI III VII
+        { 26, 96, 65, false, { 0, 5, 3, 4 }, 37 }, // F major: I vi IV V
+        { 30, 80, 55, false, { 0, 5, 3, 4 }, 41 }, // G major: I vi IV V
     };
     QList<ImageTrack> tracks;
     for (const DemoPiece &piece : pieces) {

@@ -19,11 +19,11 @@ enum class Voice { Pad, Bass, Pluck };
 
 struct Note
 {
-    double start;    // seconds
-    double length;   // seconds the note is held
+    double start; // seconds
+    double length; // seconds the note is held
     double midi;
     double gain;
-    double pan;      // -1 left … 1 right
+    double pan; // -1 left … 1 right
     Voice voice;
 };
 
@@ -70,8 +70,8 @@ void renderNote(std::vector<float> &out, const Note &note)
 // Degree of the scale → semitones above the key note.
 int scaleStep(bool minor, int degree)
 {
-    static const int major[] = {0, 2, 4, 5, 7, 9, 11};
-    static const int natural[] = {0, 2, 3, 5, 7, 8, 10};
+    static const int major[] = { 0, 2, 4, 5, 7, 9, 11 };
+    static const int natural[] = { 0, 2, 3, 5, 7, 8, 10 };
     const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
     const int index = degree - octave * 7;
     return octave * 12 + (minor ? natural : major)[index];
@@ -98,13 +98,15 @@ std::vector<int16_t> renderDemoPiece(const DemoPiece &piece)
         // Pad: a triad, spread across the stereo field.
         for (int voice = 0; voice < 3; ++voice) {
             const int degree = chord + 2 * voice;
-            renderNote(mix, {barStart, bar * 0.95, double(piece.rootMidi + scaleStep(piece.minor, degree)), 0.11,
-                                -0.5 + 0.5 * voice, Voice::Pad});
+            renderNote(mix,
+                { barStart, bar * 0.95, double(piece.rootMidi + scaleStep(piece.minor, degree)), 0.11,
+                    -0.5 + 0.5 * voice, Voice::Pad });
         }
         // Bass: the chord's root on beats 1 and 3.
-        for (int b : {0, 2}) {
-            renderNote(mix, {barStart + b * beat, beat * 1.8,
-                                double(piece.rootMidi - 24 + scaleStep(piece.minor, chord)), 0.32, 0.0, Voice::Bass});
+        for (int b : { 0, 2 }) {
+            renderNote(mix,
+                { barStart + b * beat, beat * 1.8, double(piece.rootMidi - 24 + scaleStep(piece.minor, chord)), 0.32,
+                    0.0, Voice::Bass });
         }
         // Melody from the second bar: steps of the scale, mostly on chord tones, in eighths and
         // quarters, resting now and then.
@@ -117,9 +119,9 @@ std::vector<int16_t> renderDemoPiece(const DemoPiece &piece)
                 melodyDegree = std::clamp(melodyDegree, chord + 2, chord + 9);
                 if (t == 0) // land on a chord tone at the start of the bar
                     melodyDegree = chord + 7 + 2 * next(2);
-                renderNote(mix, {barStart + t, length * 0.9,
-                                    double(piece.rootMidi + 12 + scaleStep(piece.minor, melodyDegree)), 0.2,
-                                    0.25 * std::sin(barStart + t), Voice::Pluck});
+                renderNote(mix,
+                    { barStart + t, length * 0.9, double(piece.rootMidi + 12 + scaleStep(piece.minor, melodyDegree)),
+                        0.2, 0.25 * std::sin(barStart + t), Voice::Pluck });
             }
             t += length;
         }
@@ -127,8 +129,9 @@ std::vector<int16_t> renderDemoPiece(const DemoPiece &piece)
     // A final chord that rings out.
     const double end = std::floor((piece.seconds - 2.5) / bar) * bar;
     for (int voice = 0; voice < 3; ++voice) {
-        renderNote(mix, {end, 1.0, double(piece.rootMidi + scaleStep(piece.minor, 2 * voice)), 0.12,
-                            -0.5 + 0.5 * voice, Voice::Pad});
+        renderNote(mix,
+            { end, 1.0, double(piece.rootMidi + scaleStep(piece.minor, 2 * voice)), 0.12, -0.5 + 0.5 * voice,
+                Voice::Pad });
     }
 
     float peak = 1e-6f;
@@ -138,7 +141,7 @@ std::vector<int16_t> renderDemoPiece(const DemoPiece &piece)
     std::vector<int16_t> samples(mix.size());
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / kRate;
-        const double fade = std::min({1.0, t / 0.3, (piece.seconds - t) / 1.5});
+        const double fade = std::min({ 1.0, t / 0.3, (piece.seconds - t) / 1.5 });
         for (int c = 0; c < 2; ++c)
             samples[2 * i + c] = int16_t(std::lround(std::clamp(mix[2 * i + c] * scale * fade, -32767.0, 32767.0)));
     }

@@ -7,12 +7,12 @@
 
 struct DemoPiece
 {
-    double seconds;        // length of the piece
+    double seconds; // length of the piece
     double beatsPerMinute;
-    int rootMidi;          // key note of the piece (60 = middle C)
+    int rootMidi; // key note of the piece (60 = middle C)
     bool minor;
-    int progression[4];    // chord roots as scale degrees (0 = I)
-    uint32_t seed;         // shapes the melody
+    int progression[4]; // chord roots as scale degrees (0 = I)
+    uint32_t seed; // shapes the melody
 };
 
 // Interleaved left/right 16-bit samples of the whole piece.

@@ -23,10 +23,10 @@ struct ImageTrack
     using Generator = std::function<void(int64_t firstFrame, int16_t *samples, int count)>;
 
     Kind kind = Kind::Silence;
-    int sectors = 0;          // length in sectors (CD frames, 75 per second)
-    double frequency = 0;     // Tone: hertz
-    double amplitude = 0.5;   // Tone: part of full scale
-    Generator generate;       // Samples
+    int sectors = 0; // length in sectors (CD frames, 75 per second)
+    double frequency = 0; // Tone: hertz
+    double amplitude = 0.5; // Tone: part of full scale
+    Generator generate; // Samples
 
     static ImageTrack tone(double seconds, double frequency, double amplitude = 0.5);
     static ImageTrack silence(double seconds);
@@ -41,7 +41,7 @@ struct WrittenImage
     QString cuePath;
     QString binPath;
     QList<int32_t> trackStarts; // sector of each track
-    int32_t leadout = 0;        // sectors in all
+    int32_t leadout = 0; // sectors in all
 };
 
 // Writes the image; the BIN file takes the CUE file's name with ".bin". Returns nothing and

@@ -8,7 +8,9 @@
 class VirtualClock : public Clock
 {
 public:
-    explicit VirtualClock(int64_t startUs = 1'000'000) : m_now(startUs) {}
+    explicit VirtualClock(int64_t startUs = 1'000'000)
+        : m_now(startUs)
+    { }
 
     int64_t nowUs() const override { return m_now.load(); }
     void waitUntil(int64_t deadlineUs, std::chrono::milliseconds maxWait, const std::atomic<bool> &cancel) override;

@@ -38,12 +38,18 @@ public:
     void updateDiscInfo() override { calls << "updateDiscInfo"; }
     void updateTimeDisplay(uint32_t position) override
     {
-        calls << QStringLiteral("time %1 %2:%3").arg(tmsfTrack(position)).arg(tmsfMinutes(position)).arg(tmsfSeconds(position));
+        calls << QStringLiteral("time %1 %2:%3")
+                     .arg(tmsfTrack(position))
+                     .arg(tmsfMinutes(position))
+                     .arg(tmsfSeconds(position));
     }
     void showCurrentTrackName() override { calls << "trackName"; }
     void markDiscPresent() override { calls << "discPresent"; }
     void pressStop() override { calls << "stop"; }
-    void checkDriveMenuItem(char letter) override { calls << QStringLiteral("check %1").arg(QChar::fromLatin1(letter)); }
+    void checkDriveMenuItem(char letter) override
+    {
+        calls << QStringLiteral("check %1").arg(QChar::fromLatin1(letter));
+    }
     void updateDriveIcon() override { calls << "driveIcon"; }
 
     QStringList calls;
@@ -67,7 +73,7 @@ protected:
         SetPlayerView(&m_view);
         SetMessagePresenter([this](const TMessageRequest &request) {
             m_dialogs << request;
-            return TMessageAnswer {mrOk, false};
+            return TMessageAnswer { mrOk, false };
         });
         m_savedLetter = Settings.DriveLetter;
     }
@@ -134,17 +140,14 @@ protected:
 
 TEST_F(CdOperationsTest, ConversionsBetweenDiscSecondsAndTmsf)
 {
-    describe({200, 180, 240});
+    describe({ 200, 180, 240 });
     const struct
     {
         int seconds;
         uint32_t tmsf;
     } toTmsf[] = {
-        {0, packTMSF(1, 0, 0, 0)},
-        {199, packTMSF(1, 3, 19, 0)},
-        {200, packTMSF(2, 0, 0, 0)},
-        {445, packTMSF(3, 1, 5, 0)},
-        {9999, packTMSF(3, 4, 0, 0)}, // beyond the end: the last track at its length
+        { 0, packTMSF(1, 0, 0, 0) }, { 199, packTMSF(1, 3, 19, 0) }, { 200, packTMSF(2, 0, 0, 0) },
+        { 445, packTMSF(3, 1, 5, 0) }, { 9999, packTMSF(3, 4, 0, 0) }, // beyond the end: the last track at its length
     };
     for (const auto &c : toTmsf)
         EXPECT_EQ(DiscSecondsToTMSF(c.seconds), c.tmsf) << c.seconds;
@@ -153,7 +156,7 @@ TEST_F(CdOperationsTest, ConversionsBetweenDiscSecondsAndTmsf)
     EXPECT_EQ(TMSFToDiscSeconds(packTMSF(1, 0, 30, 0)), 30);
     EXPECT_EQ(TMSFToDiscSeconds(packTMSF(4, 0, 1, 0)), 0); // beyond the track count
 
-    describe({300});
+    describe({ 300 });
     EXPECT_EQ(DiscSecondsToTMSF(120), packTMSF(1, 0, 0, 0)); // one track: always its start
 }
 
@@ -172,13 +175,13 @@ TEST_F(CdOperationsTest, SeekToTrackClampsAndKeepsPlaying)
     SeekToTrack(99);
     EXPECT_EQ(CDDevice->mode(), CdMode::Playing);
     EXPECT_EQ(tmsfTrack(devicePosition()), 12u);
-    EXPECT_EQ(m_view.calls, QStringList({"status Seeking CD ...", "busy", "idle", "restoreTitle"}));
+    EXPECT_EQ(m_view.calls, QStringList({ "status Seeking CD ...", "busy", "idle", "restoreTitle" }));
     EXPECT_EQ(m_view.busyDepth, 0);
 }
 
 TEST_F(CdOperationsTest, SeekRelativeOnTheDiscTimeLine)
 {
-    useDisc({10, 10, 10});
+    useDisc({ 10, 10, 10 });
     SeekTo(packTMSF(1, 0, 8, 0));
     SeekRelative(5);
     EXPECT_EQ(devicePosition(), packTMSF(2, 0, 3, 0));
@@ -195,7 +198,7 @@ TEST_F(CdOperationsTest, SeekRelativeOnTheDiscTimeLine)
 
 TEST_F(CdOperationsTest, FailedCommandShowsTheDeviceErrorOnceAndOnlyWhenAsked)
 {
-    useDisc({10});
+    useDisc({ 10 });
     EXPECT_FALSE(MciCommand([](CdDevice &d) { return d.seek(packTMSF(7, 0, 0, 0)); }, false));
     EXPECT_TRUE(m_dialogs.isEmpty());
 
@@ -203,14 +206,14 @@ TEST_F(CdOperationsTest, FailedCommandShowsTheDeviceErrorOnceAndOnlyWhenAsked)
     SeekTo(packTMSF(7, 0, 0, 0));
     ASSERT_EQ(m_dialogs.size(), 1);
     EXPECT_EQ(m_dialogs[0].type, mtError);
-    EXPECT_EQ(m_dialogs[0].buttons, TMsgDlgButtons({mbOK}));
+    EXPECT_EQ(m_dialogs[0].buttons, TMsgDlgButtons({ mbOK }));
     EXPECT_FALSE(m_dialogs[0].suppressBox);
     EXPECT_EQ(m_dialogs[0].message, CDDevice->errorText(cdeBadTrack));
     EXPECT_EQ(m_view.calls.last(), "restoreTitle");
     EXPECT_EQ(m_view.busyDepth, 0);
 
     // Error texts are cut to 128 characters.
-    m_device = createImageCdDevice({m_dir.filePath(QString(200, QLatin1Char('x')) + ".cue")}, m_clock);
+    m_device = createImageCdDevice({ m_dir.filePath(QString(200, QLatin1Char('x')) + ".cue") }, m_clock);
     CDDevice = m_device.get();
     CDDevice->configure(QStringLiteral("D:"));
     EXPECT_FALSE(MciCommand([](CdDevice &d) { return d.open(); }, true));
@@ -224,7 +227,7 @@ TEST_F(CdOperationsTest, FailedCommandShowsTheDeviceErrorOnceAndOnlyWhenAsked)
 TEST_F(CdOperationsTest, DiscUnavailable)
 {
     EXPECT_TRUE(DiscUnavailable()); // no device
-    useDisc({10, 10});
+    useDisc({ 10, 10 });
     EXPECT_FALSE(DiscUnavailable());
     ASSERT_TRUE(CDDevice->play());
     EXPECT_FALSE(DiscUnavailable());
@@ -238,8 +241,8 @@ TEST_F(CdOperationsTest, DiscUnavailable)
 
 TEST_F(CdOperationsTest, OpenShowsTheDiscAndClearsTheError)
 {
-    const QString cue = writeImage(QStringLiteral("disc"), secondsTracks({10, 20, 30}));
-    m_device = createImageCdDevice({cue}, m_clock);
+    const QString cue = writeImage(QStringLiteral("disc"), secondsTracks({ 10, 20, 30 }));
+    m_device = createImageCdDevice({ cue }, m_clock);
     CDDevice = m_device.get();
     CDDevice->configure(QStringLiteral("D:"));
     DeviceError = true;
@@ -250,12 +253,12 @@ TEST_F(CdOperationsTest, OpenShowsTheDiscAndClearsTheError)
     EXPECT_TRUE(DeviceOpened);
     EXPECT_EQ(CurrentTrack, 1);
     EXPECT_EQ(m_view.calls,
-        QStringList({"busy", "discPresent", "disc Audio CD device initialized",
-            "track Acquiring Audio CD information...", "display 3 1", "updateDiscInfo", "trackName", "showNoDisc",
-            "idle"}));
+        QStringList(
+            { "busy", "discPresent", "disc Audio CD device initialized", "track Acquiring Audio CD information...",
+                "display 3 1", "updateDiscInfo", "trackName", "showNoDisc", "idle" }));
 
     // Described and standing in track 2: the time display shows it; the open device stays open.
-    describe({10, 20, 30});
+    describe({ 10, 20, 30 });
     ASSERT_TRUE(CDDevice->seek(packTMSF(2, 0, 4, 0)));
     m_view.calls.clear();
     ASSERT_TRUE(OpenCDDevice());
@@ -266,7 +269,7 @@ TEST_F(CdOperationsTest, OpenShowsTheDiscAndClearsTheError)
 
 TEST_F(CdOperationsTest, OpenWithTheDoorOpenShowsNoTracks)
 {
-    useDisc({10, 20});
+    useDisc({ 10, 20 });
     ASSERT_TRUE(CDDevice->setDoorOpen(true));
     EXPECT_TRUE(DiscUnavailable());
     m_view.calls.clear();
@@ -285,7 +288,7 @@ TEST_F(CdOperationsTest, FailedOpenRestoresTheCursorAndKeepsTheError)
     EXPECT_FALSE(OpenCDDevice());
     EXPECT_TRUE(DeviceError);
     EXPECT_FALSE(DeviceOpened);
-    EXPECT_EQ(m_view.calls, QStringList({"busy", "idle"}));
+    EXPECT_EQ(m_view.calls, QStringList({ "busy", "idle" }));
 }
 
 TEST_F(CdOperationsTest, ResolveDriveLetterTakesTheFirstCdDrive)
@@ -295,7 +298,7 @@ TEST_F(CdOperationsTest, ResolveDriveLetterTakesTheFirstCdDrive)
     Settings.DriveLetter = ' ';
     EXPECT_EQ(ResolveDriveLetter(), ' '); // no drive at all: stays blank
 
-    setCdDiscImages({writeImage(QStringLiteral("a"), secondsTracks({5}))});
+    setCdDiscImages({ writeImage(QStringLiteral("a"), secondsTracks({ 5 })) });
     EXPECT_EQ(ResolveDriveLetter(), 'D');
     EXPECT_EQ(Settings.DriveLetter, 'D');
     Settings.DriveLetter = 'K'; // a fixed letter is kept as it is
@@ -304,7 +307,7 @@ TEST_F(CdOperationsTest, ResolveDriveLetterTakesTheFirstCdDrive)
 
 TEST_F(CdOperationsTest, ChangeDriveSwitchesAndReopens)
 {
-    useDisc({10}, {writeImage(QStringLiteral("second"), secondsTracks({5, 5}))});
+    useDisc({ 10 }, { writeImage(QStringLiteral("second"), secondsTracks({ 5, 5 })) });
     Settings.DriveLetter = 'D';
     m_view.calls.clear();
     ChangeDrive('d');
@@ -314,7 +317,7 @@ TEST_F(CdOperationsTest, ChangeDriveSwitchesAndReopens)
     EXPECT_EQ(Settings.DriveLetter, 'E');
     EXPECT_EQ(CDDevice->element(), "E:");
     ASSERT_GE(m_view.calls.size(), 4);
-    EXPECT_EQ(m_view.calls.mid(0, 4), QStringList({"check E", "stop", "showNoDisc", "driveIcon"}));
+    EXPECT_EQ(m_view.calls.mid(0, 4), QStringList({ "check E", "stop", "showNoDisc", "driveIcon" }));
     EXPECT_TRUE(DeviceOpened);
     EXPECT_FALSE(DeviceError);
     EXPECT_TRUE(m_view.calls.contains("display 2 1"));

@@ -24,7 +24,7 @@ std::ostream &operator<<(std::ostream &out, const Tmsf &p)
 
 Tmsf unpack(uint32_t p)
 {
-    return {tmsfTrack(p), tmsfMinutes(p), tmsfSeconds(p), tmsfFrames(p)};
+    return { tmsfTrack(p), tmsfMinutes(p), tmsfSeconds(p), tmsfFrames(p) };
 }
 
 class CdDeviceTest : public ::testing::Test
@@ -34,7 +34,7 @@ protected:
     void openImage(const QList<ImageTrack> &tracks)
     {
         const QString cue = m_images.write(QStringLiteral("disc"), tracks);
-        m_device = createImageCdDevice({cue}, m_clock);
+        m_device = createImageCdDevice({ cue }, m_clock);
         m_device->configure(QStringLiteral("D:"));
         ASSERT_TRUE(m_device->open()) << m_device->errorText(m_device->lastError()).toStdString();
     }
@@ -54,7 +54,7 @@ protected:
 // Three audio tracks of 3, 4 and 5 seconds.
 QList<ImageTrack> threeTracks()
 {
-    return {ImageTrack::tone(3, 440), ImageTrack::tone(4, 660), ImageTrack::tone(5, 880)};
+    return { ImageTrack::tone(3, 440), ImageTrack::tone(4, 660), ImageTrack::tone(5, 880) };
 }
 
 TEST_F(CdDeviceTest, TableOfContentsInBothTimeFormats)
@@ -65,9 +65,9 @@ TEST_F(CdDeviceTest, TableOfContentsInBothTimeFormats)
     EXPECT_EQ(count, 3);
 
     m_device->setTimeFormat(CdTimeFormat::MSF);
-    const uint32_t starts[] = {packMSF(0, 2, 0), packMSF(0, 5, 0), packMSF(0, 9, 0)};
+    const uint32_t starts[] = { packMSF(0, 2, 0), packMSF(0, 5, 0), packMSF(0, 9, 0) };
     // The last track is reported one frame short of the lead-out.
-    const uint32_t lengths[] = {packMSF(0, 3, 0), packMSF(0, 4, 0), packMSF(0, 4, 74)};
+    const uint32_t lengths[] = { packMSF(0, 3, 0), packMSF(0, 4, 0), packMSF(0, 4, 74) };
     for (int t = 1; t <= 3; ++t) {
         uint32_t start = 0, length = 0;
         ASSERT_TRUE(m_device->trackPosition(t, start));
@@ -86,7 +86,7 @@ TEST_F(CdDeviceTest, TableOfContentsInBothTimeFormats)
     EXPECT_EQ(start, packTMSF(2, 0, 0, 0));
     ASSERT_TRUE(m_device->trackLength(3, length));
     EXPECT_EQ(length, packMSF(0, 4, 74)); // lengths stay MSF
-    EXPECT_EQ(position(), (Tmsf {1, 0, 0, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 0, 0 }));
 
     EXPECT_FALSE(m_device->trackPosition(4, start));
     EXPECT_EQ(m_device->lastError(), cdeBadTrack);
@@ -105,16 +105,16 @@ TEST_F(CdDeviceTest, MediaIdentity)
         const char *identity;
     } cases[] = {
         // 00:02:00 + 00:05:00 + 00:09:00 = 0x200 + 0x500 + 0x900
-        {"three tracks", threeTracks(), "4096"},
+        { "three tracks", threeTracks(), "4096" },
         // 0x200 + 0 + 225 frames
-        {"one track", {ImageTrack::tone(3, 440)}, "737"},
+        { "one track", { ImageTrack::tone(3, 440) }, "737" },
         // 0x200 + 0x500 + 0 + 525 frames
-        {"two tracks", {ImageTrack::tone(3, 440), ImageTrack::silence(4)}, "2317"},
+        { "two tracks", { ImageTrack::tone(3, 440), ImageTrack::silence(4) }, "2317" },
         // frames count too: 0x200 + 0x30A (00:03:10) + 0x414 (00:04:20)
-        {"odd frames",
-            {ImageTrack::tone(1, 440).withSectors(85), ImageTrack::tone(1, 440).withSectors(85),
-                ImageTrack::silence(1)},
-            "2334"},
+        { "odd frames",
+            { ImageTrack::tone(1, 440).withSectors(85), ImageTrack::tone(1, 440).withSectors(85),
+                ImageTrack::silence(1) },
+            "2334" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,16 +127,16 @@ TEST_F(CdDeviceTest, MediaIdentity)
 
 TEST_F(CdDeviceTest, DataAndHybridDiscs)
 {
-    openImage({ImageTrack::data(4), ImageTrack::tone(3, 440), ImageTrack::tone(3, 880)});
+    openImage({ ImageTrack::data(4), ImageTrack::tone(3, 440), ImageTrack::tone(3, 880) });
     EXPECT_EQ(m_device->trackIsAudio(1), std::optional<bool>(false));
     EXPECT_EQ(m_device->trackIsAudio(2), std::optional<bool>(true));
     // Playing from the data track skips to the first audio track.
     ASSERT_TRUE(m_device->play());
     m_clock->advanceMs(500);
-    EXPECT_EQ(position(), (Tmsf {2, 0, 0, 37}));
+    EXPECT_EQ(position(), (Tmsf { 2, 0, 0, 37 }));
     ASSERT_TRUE(m_device->stop());
 
-    openImage({ImageTrack::data(4)});
+    openImage({ ImageTrack::data(4) });
     EXPECT_EQ(m_device->trackIsAudio(1), std::optional<bool>(false));
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
     EXPECT_FALSE(m_device->play());
@@ -153,23 +153,23 @@ TEST_F(CdDeviceTest, PlayPauseResumeAndEndOfDisc)
     ASSERT_TRUE(m_device->play());
     EXPECT_EQ(m_device->mode(), CdMode::Playing);
     m_clock->advanceMs(1000);
-    EXPECT_EQ(position(), (Tmsf {1, 0, 1, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 1, 0 }));
 
     // A paused disc is stopped with its position inside the track.
     ASSERT_TRUE(m_device->pause());
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
     m_clock->advanceMs(5000);
-    EXPECT_EQ(position(), (Tmsf {1, 0, 1, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 1, 0 }));
 
     ASSERT_TRUE(m_device->play());
     m_clock->advanceMs(2500); // 3.5 s in: track 2, 0.5 s
-    EXPECT_EQ(position(), (Tmsf {2, 0, 0, 37}));
+    EXPECT_EQ(position(), (Tmsf { 2, 0, 0, 37 }));
     EXPECT_EQ(m_device->mode(), CdMode::Playing);
 
     // Past the lead-out: stopped at the last track's reported length.
     m_clock->advanceMs(20'000);
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
-    EXPECT_EQ(position(), (Tmsf {3, 0, 4, 74}));
+    EXPECT_EQ(position(), (Tmsf { 3, 0, 4, 74 }));
 }
 
 TEST_F(CdDeviceTest, Seeking)
@@ -181,10 +181,10 @@ TEST_F(CdDeviceTest, Seeking)
         uint32_t target;
         Tmsf expected;
     } tmsfCases[] = {
-        {packTMSF(2, 0, 1, 20), {2, 0, 1, 20}},
-        {packTMSF(1, 0, 5, 0), {2, 0, 2, 0}},   // 5 s into a 3-second track
-        {packTMSF(3, 9, 0, 0), {3, 0, 4, 74}},  // beyond the disc: its last frame
-        {packTMSF(1, 0, 0, 20), {1, 0, 0, 20}},
+        { packTMSF(2, 0, 1, 20), { 2, 0, 1, 20 } },
+        { packTMSF(1, 0, 5, 0), { 2, 0, 2, 0 } }, // 5 s into a 3-second track
+        { packTMSF(3, 9, 0, 0), { 3, 0, 4, 74 } }, // beyond the disc: its last frame
+        { packTMSF(1, 0, 0, 20), { 1, 0, 0, 20 } },
     };
     for (const auto &c : tmsfCases) {
         ASSERT_TRUE(m_device->seek(c.target));
@@ -199,7 +199,7 @@ TEST_F(CdDeviceTest, Seeking)
     m_device->setTimeFormat(CdTimeFormat::MSF);
     ASSERT_TRUE(m_device->seek(packMSF(0, 6, 0)));
     m_device->setTimeFormat(CdTimeFormat::TMSF);
-    EXPECT_EQ(position(), (Tmsf {2, 0, 1, 0}));
+    EXPECT_EQ(position(), (Tmsf { 2, 0, 1, 0 }));
 
     // Seek while playing stops; play from goes on playing.
     ASSERT_TRUE(m_device->play());
@@ -209,10 +209,10 @@ TEST_F(CdDeviceTest, Seeking)
     ASSERT_TRUE(m_device->playFrom(packTMSF(1, 0, 2, 0)));
     m_clock->advanceMs(1000);
     EXPECT_EQ(m_device->mode(), CdMode::Playing);
-    EXPECT_EQ(position(), (Tmsf {2, 0, 0, 0}));
+    EXPECT_EQ(position(), (Tmsf { 2, 0, 0, 0 }));
     ASSERT_TRUE(m_device->rewind());
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
-    EXPECT_EQ(position(), (Tmsf {1, 0, 0, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 0, 0 }));
 }
 
 TEST_F(CdDeviceTest, ImageDoorTakesTheMediumOut)
@@ -229,7 +229,7 @@ TEST_F(CdDeviceTest, ImageDoorTakesTheMediumOut)
 
     ASSERT_TRUE(m_device->setDoorOpen(false));
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
-    EXPECT_EQ(position(), (Tmsf {1, 0, 0, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 0, 0 }));
 }
 
 TEST_F(CdDeviceTest, BigSparseDiscOf99Tracks)
@@ -243,24 +243,24 @@ TEST_F(CdDeviceTest, BigSparseDiscOf99Tracks)
     ASSERT_TRUE(m_device->trackCount(count));
     EXPECT_EQ(count, 99);
     ASSERT_TRUE(m_device->seek(packTMSF(99, 0, 30, 0)));
-    EXPECT_EQ(position(), (Tmsf {99, 0, 30, 0}));
+    EXPECT_EQ(position(), (Tmsf { 99, 0, 30, 0 }));
     ASSERT_TRUE(m_device->play());
     m_clock->advanceMs(10'000);
-    EXPECT_EQ(position(), (Tmsf {99, 0, 40, 0}));
+    EXPECT_EQ(position(), (Tmsf { 99, 0, 40, 0 }));
 }
 
 TEST_F(CdDeviceTest, WithoutSoundTheDisplayStillRuns)
 {
     const QString cue = m_images.write(QStringLiteral("disc"), threeTracks());
     m_device = createImageCdDevice(
-        {cue}, m_clock, std::make_unique<NullAudioOutput>(m_clock, QStringLiteral("There is no audio output.")));
+        { cue }, m_clock, std::make_unique<NullAudioOutput>(m_clock, QStringLiteral("There is no audio output.")));
     m_device->configure(QStringLiteral("D:"));
     ASSERT_TRUE(m_device->open());
     ASSERT_TRUE(m_device->play());
     EXPECT_EQ(m_device->lastError(), cdeNoAudioOutput);
     EXPECT_TRUE(m_device->errorText(cdeNoAudioOutput).contains(QLatin1String("no audio output")));
     m_clock->advanceMs(2000);
-    EXPECT_EQ(position(), (Tmsf {1, 0, 2, 0}));
+    EXPECT_EQ(position(), (Tmsf { 1, 0, 2, 0 }));
 }
 
 TEST_F(CdDeviceTest, ChannelsAndClose)

@@ -7,7 +7,7 @@
 
 TEST(CdDrives, LettersForDrivesThenImages)
 {
-    const CdDriveTable table({"/dev/sr0", "/dev/sr1"}, {"/tmp/a.cue", "/tmp/b.toc"});
+    const CdDriveTable table({ "/dev/sr0", "/dev/sr1" }, { "/tmp/a.cue", "/tmp/b.toc" });
     ASSERT_EQ(table.drives().size(), 4);
     EXPECT_EQ(table.find('D')->path, "/dev/sr0");
     EXPECT_EQ(table.find('e')->path, "/dev/sr1");
@@ -32,15 +32,15 @@ TEST(CdDrives, NoDrivesBeyondZ)
 TEST(CdDrives, ScanFindsDriveNodesInNaturalOrder)
 {
     QTemporaryDir dir;
-    for (const char *name : {"sr10", "sr2", "sr0", "sda", "sr", "sr1x"})
+    for (const char *name : { "sr10", "sr2", "sr0", "sda", "sr", "sr1x" })
         QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
     const QStringList found = CdDriveTable::scanDevices(dir.path());
-    EXPECT_EQ(found, QStringList({dir.filePath("sr0"), dir.filePath("sr2"), dir.filePath("sr10")}));
+    EXPECT_EQ(found, QStringList({ dir.filePath("sr0"), dir.filePath("sr2"), dir.filePath("sr10") }));
 }
 
 TEST(CdDrives, ProgramTableKeepsImagesAfterSystemDrives)
 {
-    setCdDiscImages({QStringLiteral("relative.cue")});
+    setCdDiscImages({ QStringLiteral("relative.cue") });
     const CdDriveTable table = systemCdDrives();
     const int devices = int(CdDriveTable::scanDevices().size());
     ASSERT_EQ(table.drives().size(), devices + 1);

@@ -16,7 +16,7 @@ class CdImageInputTest : public ::testing::Test
 protected:
     std::unique_ptr<CdDevice> deviceFor(const QString &image)
     {
-        auto device = createImageCdDevice({image}, m_clock);
+        auto device = createImageCdDevice({ image }, m_clock);
         device->configure(QStringLiteral("D:"));
         return device;
     }
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(CdImageInputTest, UnusableImagesFailToOpenWithTheirReason)
 {
-    const QString good = m_images.write(QStringLiteral("good"), {ImageTrack::tone(2, 440)});
+    const QString good = m_images.write(QStringLiteral("good"), { ImageTrack::tone(2, 440) });
     QFile::copy(m_images.path(QStringLiteral("good.bin")), m_images.path(QStringLiteral("short.bin")));
     QFile(m_images.path(QStringLiteral("short.bin"))).resize(2352 * 10);
     const struct
@@ -36,19 +36,20 @@ TEST_F(CdImageInputTest, UnusableImagesFailToOpenWithTheirReason)
         QString path;
         const char *says;
     } cases[] = {
-        {"missing file", m_images.path(QStringLiteral("nothing.cue")), "does not exist"},
-        {"garbage cue sheet", m_images.writeText(QStringLiteral("garbage.cue"), "\x01\x02 this is no cue sheet\n"), ""},
-        {"empty cue sheet", m_images.writeText(QStringLiteral("empty.cue"), ""), ""},
-        {"cue naming a missing bin",
+        { "missing file", m_images.path(QStringLiteral("nothing.cue")), "does not exist" },
+        { "garbage cue sheet", m_images.writeText(QStringLiteral("garbage.cue"), "\x01\x02 this is no cue sheet\n"),
+            "" },
+        { "empty cue sheet", m_images.writeText(QStringLiteral("empty.cue"), ""), "" },
+        { "cue naming a missing bin",
             m_images.writeText(
                 QStringLiteral("nobin.cue"), "FILE \"absent.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"),
-            ""},
-        {"bin shorter than the cue sheet",
+            "" },
+        { "bin shorter than the cue sheet",
             m_images.writeText(QStringLiteral("short.cue"),
                 "FILE \"short.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
                 "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"),
-            ""},
-        {"a folder", m_images.path(QString()), "cannot be read"},
+            "" },
+        { "a folder", m_images.path(QString()), "cannot be read" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +77,7 @@ TEST_F(CdImageInputTest, NoDriveForTheLetter)
 
 TEST_F(CdImageInputTest, ImageVanishingWhilePlayingTakesTheMediumOut)
 {
-    const QString cue = m_images.write(QStringLiteral("disc"), {ImageTrack::tone(3, 440), ImageTrack::tone(3, 880)});
+    const QString cue = m_images.write(QStringLiteral("disc"), { ImageTrack::tone(3, 440), ImageTrack::tone(3, 880) });
     auto device = deviceFor(cue);
     ASSERT_TRUE(device->open());
     ASSERT_TRUE(device->play());
@@ -95,7 +96,7 @@ TEST_F(CdImageInputTest, ImageVanishingWhilePlayingTakesTheMediumOut)
         EXPECT_EQ(device->mode(), CdMode::Open);
 
     // The image comes back: the medium is in again.
-    m_images.write(QStringLiteral("disc"), {ImageTrack::tone(2, 440)});
+    m_images.write(QStringLiteral("disc"), { ImageTrack::tone(2, 440) });
     EXPECT_EQ(device->mode(), CdMode::Stopped);
     int count = 0;
     ASSERT_TRUE(device->trackCount(count));
@@ -104,7 +105,7 @@ TEST_F(CdImageInputTest, ImageVanishingWhilePlayingTakesTheMediumOut)
 
 TEST_F(CdImageInputTest, TruncatedDataWhilePlayingEndsInSilenceNotAHang)
 {
-    const QString cue = m_images.write(QStringLiteral("disc"), {ImageTrack::tone(20, 440)});
+    const QString cue = m_images.write(QStringLiteral("disc"), { ImageTrack::tone(20, 440) });
     auto device = deviceFor(cue);
     ASSERT_TRUE(device->open());
     // Cut the data after 5 seconds: the cue sheet stays as it was, the signature of the cue
@@ -121,7 +122,7 @@ TEST_F(CdImageInputTest, TruncatedDataWhilePlayingEndsInSilenceNotAHang)
 
 TEST_F(CdImageInputTest, CdrdaoTableOfContents)
 {
-    m_images.write(QStringLiteral("data"), {ImageTrack::tone(6, 440)});
+    m_images.write(QStringLiteral("data"), { ImageTrack::tone(6, 440) });
     const QString toc = m_images.writeText(QStringLiteral("disc.toc"),
         "CD_DA\n"
         "TRACK AUDIO\nFILE \"data.bin\" 0 00:02:00\n"

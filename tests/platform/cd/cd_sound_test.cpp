@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QThread>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -48,7 +49,7 @@ Channel analyse(const std::vector<int16_t> &samples, int offset, double seconds)
 // Records from the null sink's monitor: what the server plays from now on.
 Heard listen(double seconds)
 {
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, 44100, 2};
+    const pa_sample_spec spec = { PA_SAMPLE_S16LE, 44100, 2 };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
@@ -64,15 +65,21 @@ Heard listen(double seconds)
     std::vector<int16_t> samples(size_t(seconds * 44100) * 2);
     EXPECT_EQ(pa_simple_read(rec, samples.data(), samples.size() * 2, &error), 0) << pa_strerror(error);
     pa_simple_free(rec);
-    return {analyse(samples, 0, seconds), analyse(samples, 1, seconds)};
-}
-
-void settle(int ms)
-{
-    QThread::msleep(ms);
+    return { analyse(samples, 0, seconds), analyse(samples, 1, seconds) };
 }
 
 constexpr double kToneRms = 0.5 * 32767 / M_SQRT2;
+
+// Listens in short windows until `heard` holds (a sound server may take a moment to start a new
+// stream, or to play out what it had queued); false after three seconds.
+bool waitUntil(const std::function<bool(const Heard &)> &heard)
+{
+    for (int i = 0; i < 30; ++i) {
+        if (heard(listen(0.1)))
+            return true;
+    }
+    return false;
+}
 
 class CdSoundTest : public ::testing::Test
 {
@@ -82,9 +89,9 @@ protected:
         if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE"))
             GTEST_SKIP() << "needs the private sound server (VADREL_TEST_PULSE)";
         const QString cue = m_images.write(
-            QStringLiteral("disc"), {ImageTrack::tone(6, 440), ImageTrack::tone(6, 1000), ImageTrack::tone(6, 2000)});
+            QStringLiteral("disc"), { ImageTrack::tone(6, 440), ImageTrack::tone(6, 1000), ImageTrack::tone(6, 2000) });
         CdDeviceParts parts;
-        parts.drives = [cue] { return CdDriveTable({}, {cue}); };
+        parts.drives = [cue] { return CdDriveTable({}, { cue }); };
         m_device = createCdDevice(std::move(parts));
         m_device->configure(QStringLiteral("D:"));
         ASSERT_TRUE(m_device->open()) << m_device->errorText(m_device->lastError()).toStdString();
@@ -105,7 +112,7 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
     EXPECT_EQ(tmsfSeconds(p), 0u);
     EXPECT_LT(tmsfFrames(p), 20u);
 
-    settle(600);
+    ASSERT_TRUE(waitUntil([](const Heard &h) { return h.left.rms > 0.8 * kToneRms; }));
     Heard heard = listen(0.5);
     EXPECT_NEAR(heard.left.frequency, 1000, 30);
     EXPECT_NEAR(heard.right.frequency, 1000, 30);
@@ -115,7 +122,7 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
     EXPECT_EQ(m_device->mode(), CdMode::Playing);
 
     ASSERT_TRUE(m_device->setChannelEnabled(CdChannel::Left, false));
-    settle(800);
+    EXPECT_TRUE(waitUntil([](const Heard &h) { return h.left.rms < 50; }));
     heard = listen(0.4);
     EXPECT_LT(heard.left.rms, 50);
     EXPECT_GT(heard.right.rms, 0.8 * kToneRms);
@@ -124,8 +131,9 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 
     ASSERT_TRUE(m_device->pause());
     ASSERT_TRUE(m_device->position(p));
-    settle(200);
-    heard = listen(0.3);
+    // Silent within moments, long before the track (4 more seconds) would have ended.
+    EXPECT_TRUE(waitUntil([](const Heard &h) { return h.left.rms < 50 && h.right.rms < 50; }));
+    heard = listen(0.5);
     EXPECT_LT(heard.left.rms, 50);
     EXPECT_LT(heard.right.rms, 50);
     EXPECT_EQ(m_device->mode(), CdMode::Stopped);
@@ -135,7 +143,7 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 
     // Resumed on the next track: its tone.
     ASSERT_TRUE(m_device->playFrom(packTMSF(3, 0, 1, 0)));
-    settle(600);
+    ASSERT_TRUE(waitUntil([](const Heard &h) { return h.left.rms > 0.8 * kToneRms; }));
     heard = listen(0.4);
     EXPECT_NEAR(heard.left.frequency, 2000, 50);
 }
@@ -143,7 +151,7 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 TEST_F(CdSoundTest, MixersSeeTheStreamByName)
 {
     QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("sink-inputs") });
     ASSERT_TRUE(pactl.waitForFinished(10'000));
     const QString listing = QString::fromUtf8(pactl.readAllStandardOutput());
     EXPECT_TRUE(listing.contains(QLatin1String("application.name = \"Vadrel Studio\""))) << listing.toStdString();
@@ -158,9 +166,9 @@ TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
     const QByteArray saved = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:/nonexistent/vadrel-no-server");
     TestImages images;
-    const QString cue = images.write(QStringLiteral("disc"), {ImageTrack::tone(10, 440)});
+    const QString cue = images.write(QStringLiteral("disc"), { ImageTrack::tone(10, 440) });
     CdDeviceParts parts;
-    parts.drives = [cue] { return CdDriveTable({}, {cue}); };
+    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
     auto device = createCdDevice(std::move(parts));
     device->configure(QStringLiteral("D:"));
     ASSERT_TRUE(device->open());

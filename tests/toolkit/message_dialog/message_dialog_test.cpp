@@ -17,7 +17,10 @@ namespace {
 class MessageDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InstallMessageDialog([this](int context) { m_helpAsked << context; }); }
+    void SetUp() override
+    {
+        InstallMessageDialog([this](int context) { m_helpAsked << context; });
+    }
     void TearDown() override { SetMessagePresenter({}); }
 
     // Runs `show` while `handle` inspects and closes the dialog once it is up. A dialog left
@@ -64,9 +67,9 @@ TEST_F(MessageDialogTest, SuppressFlagThatIsOffShowsNothing)
     int shown = 0;
     SetMessagePresenter([&](const TMessageRequest &) {
         ++shown;
-        return TMessageAnswer {mrYes, false};
+        return TMessageAnswer { mrYes, false };
     });
-    EXPECT_EQ(ShowMessageDlg(QStringLiteral("Download?"), mtConfirmation, {mbYes, mbNo}, &flag, 0), mrNone);
+    EXPECT_EQ(ShowMessageDlg(QStringLiteral("Download?"), mtConfirmation, { mbYes, mbNo }, &flag, 0), mrNone);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(flag);
 }
@@ -77,8 +80,8 @@ TEST_F(MessageDialogTest, ThreeButtonsFromTheRightEdge)
         [&](TDlgForm &dialog) {
             EXPECT_EQ(dialog.width(), 377);
             ASSERT_EQ(dialog.Buttons.size(), 3);
-            const char *names[] = {"btnYes", "btnNo", "btnCancel"};
-            const int lefts[] = {156, 230, 304};
+            const char *names[] = { "btnYes", "btnNo", "btnCancel" };
+            const int lefts[] = { 156, 230, 304 };
             for (int i = 0; i < 3; ++i) {
                 QPushButton *b = button(dialog, names[i]);
                 ASSERT_NE(b, nullptr) << names[i];
@@ -87,7 +90,9 @@ TEST_F(MessageDialogTest, ThreeButtonsFromTheRightEdge)
             EXPECT_EQ(button(dialog, "btnYes")->text(), "&Yes");
             QTest::mouseClick(button(dialog, "btnNo"), Qt::LeftButton);
         },
-        [] { return ShowMessageDlg(QStringLiteral("Save?"), mtConfirmation, {mbCancel, mbYes, mbNo}); });
+        [] {
+            return ShowMessageDlg(QStringLiteral("Save?"), mtConfirmation, { mbCancel, mbYes, mbNo });
+        });
     EXPECT_EQ(result, mrNo);
 }
 
@@ -106,7 +111,7 @@ TEST_F(MessageDialogTest, TwoLinesGrowTheDialogAndPushSeparatorAndButtonsDown)
             EXPECT_EQ(dialog.MsgLabel->text(), "First line\nSecond line");
             dialog.accept();
         },
-        [&] { return ShowMessageDlg(message, mtInformation, {mbOK}); });
+        [&] { return ShowMessageDlg(message, mtInformation, { mbOK }); });
 }
 
 TEST_F(MessageDialogTest, EmptyButtonSetShowsOK)
@@ -130,15 +135,16 @@ TEST_F(MessageDialogTest, AmpersandIsShownAsItself)
             EXPECT_EQ(dialog.MsgLabel->textFormat(), Qt::PlainText);
             // Measured with the "&" as a character: wider than the text without it.
             const QFontMetrics fm(TDlgForm::dialogFont());
-            EXPECT_EQ(dialog.MsgLabel->width(), fm.boundingRect(QRect(0, 0, 310, 1000), Qt::TextWordWrap, "Rock & Roll").width());
+            EXPECT_EQ(dialog.MsgLabel->width(),
+                fm.boundingRect(QRect(0, 0, 310, 1000), Qt::TextWordWrap, "Rock & Roll").width());
             dialog.accept();
         },
-        [] { return ShowMessageDlg(QStringLiteral("Rock & Roll"), mtWarning, {mbOK}); });
+        [] { return ShowMessageDlg(QStringLiteral("Rock & Roll"), mtWarning, { mbOK }); });
 }
 
 TEST_F(MessageDialogTest, SuppressCheckBoxTurnsTheFlagOff)
 {
-    for (const bool tick : {true, false}) {
+    for (const bool tick : { true, false }) {
         SCOPED_TRACE(tick ? "ticked" : "left alone");
         bool flag = true;
         const int result = whileShown(
@@ -153,7 +159,7 @@ TEST_F(MessageDialogTest, SuppressCheckBoxTurnsTheFlagOff)
                     QTest::mouseClick(dialog.CBLbl, Qt::LeftButton); // the caption toggles the box
                 QTest::mouseClick(button(dialog, "btnOK"), Qt::LeftButton);
             },
-            [&] { return ShowMessageDlg(QStringLiteral("Unknown disc."), mtWarning, {mbOK}, &flag); });
+            [&] { return ShowMessageDlg(QStringLiteral("Unknown disc."), mtWarning, { mbOK }, &flag); });
         EXPECT_EQ(result, mrOk);
         EXPECT_EQ(flag, !tick);
     }
@@ -167,11 +173,11 @@ TEST_F(MessageDialogTest, TitleAndIconByType)
         const char *title;
         bool icon;
     } cases[] = {
-        {mtWarning, "Vadrel Studio Warning", true},
-        {mtError, "Vadrel Studio Error", true},
-        {mtInformation, "Vadrel Studio Information", true},
-        {mtConfirmation, "Vadrel Studio Confirmation", true},
-        {mtCustom, "Vadrel Studio ", false},
+        { mtWarning, "Vadrel Studio Warning", true },
+        { mtError, "Vadrel Studio Error", true },
+        { mtInformation, "Vadrel Studio Information", true },
+        { mtConfirmation, "Vadrel Studio Confirmation", true },
+        { mtCustom, "Vadrel Studio ", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -183,13 +189,13 @@ TEST_F(MessageDialogTest, TitleAndIconByType)
                 EXPECT_TRUE(dialog.CB->isHidden());
                 dialog.accept();
             },
-            [&] { return ShowMessageDlg(QStringLiteral("Text"), c.type, {mbOK}); });
+            [&] { return ShowMessageDlg(QStringLiteral("Text"), c.type, { mbOK }); });
     }
 }
 
 TEST_F(MessageDialogTest, AlertIsRedWithYellowTextAndAnswersIgnore)
 {
-    for (const char *choice : {"btnIgnore", "btnAbort"}) {
+    for (const char *choice : { "btnIgnore", "btnAbort" }) {
         bool sawAlertMode = false;
         const bool ignored = [&] {
             bool r = false;
@@ -222,8 +228,10 @@ TEST_F(MessageDialogTest, HelpOpensTheTopicAndKeepsTheDialog)
             EXPECT_TRUE(dialog.isVisible());
             QTest::keyClick(&dialog, Qt::Key_Escape);
         },
-        [] { return ShowMessageDlg(QStringLiteral("Help?"), mtConfirmation, {mbYes, mbHelp}, nullptr, 777); });
-    EXPECT_EQ(m_helpAsked, QList<int>({777}));
+        [] {
+            return ShowMessageDlg(QStringLiteral("Help?"), mtConfirmation, { mbYes, mbHelp }, nullptr, 777);
+        });
+    EXPECT_EQ(m_helpAsked, QList<int>({ 777 }));
     EXPECT_EQ(result, mrCancel); // closed without a choice
 }
 
