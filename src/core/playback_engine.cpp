@@ -115,6 +115,12 @@ void TPlaybackEngine::MainTick()
     if (StatusActive && --StatusTicks <= 0)
         RestoreTitle(true);
 
+    // Something the device noticed by itself (the sound server went away or came back): said once.
+    if (CDDevice) {
+        if (const QString notice = CDDevice->takeNotice(); !notice.isEmpty())
+            ShowStatus(notice);
+    }
+
     if (DeviceError || (!DiscUnavailable() && !CD->Described))
         OpenCDDevice();
 
