@@ -742,7 +742,16 @@ bool LibcdioCdDevice::setDoorOpen(bool open)
 
 bool LibcdioCdDevice::setChannelEnabled(CdChannel channel, bool enabled)
 {
-    (channel == CdChannel::Left ? m_leftMuted : m_rightMuted) = !enabled;
+    std::atomic<bool> &muted = channel == CdChannel::Left ? m_leftMuted : m_rightMuted;
+    if (muted.load() == !enabled)
+        return succeed();
+    muted = !enabled;
+    // The sound queued at the server was read before the change; playing on from what is heard
+    // now makes the change heard at once, however long the queue.
+    if (m_playing) {
+        endPlayback(currentSector());
+        startPlayback();
+    }
     return succeed();
 }
 

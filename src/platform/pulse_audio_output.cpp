@@ -119,15 +119,15 @@ void PulseAudioOutput::createStreamLocked()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onStreamRequest, this);
 
-    // Half a second of queue keeps channel changes prompt (pause and seek flush it); requests of
-    // a quarter second keep the reader's wake-ups few.
+    // A second of queue (pause, seek and channel changes flush it, so it never delays them);
+    // requests of half a second keep the reader's wake-ups few.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(500'000, &kSampleSpec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
     // The server may grant less room than the target length; a prebuffer of one request makes
     // sure playback starts as soon as that much is queued.
     attr.prebuf = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
-    attr.minreq = uint32_t(pa_usec_to_bytes(250'000, &kSampleSpec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(500'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
     const auto flags
         = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
