@@ -7,6 +7,7 @@
 #include "app/main_form_view.h"
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_queue.h"
+#include "cddb/widgets/cddb_form.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
@@ -115,6 +116,7 @@ void TPlayerApp::createMainWindow()
     services.showStatus = [this](const QString &text) { m_engine->ShowStatus(text); };
     services.currentDiscChanged = [this] { m_engine->UpdateDiscInfo(); };
     SetCDDBServices(services);
+    InstallCDDBWindow();
 
     const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
     const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;

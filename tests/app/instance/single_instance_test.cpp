@@ -97,11 +97,15 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     ASSERT_EQ(saved.size(), 3060);
     const TSettings back = overlaySettings(TSettings{}, saved);
     EXPECT_EQ(back.VisPluginsDir.text(), home.dataDir() + QStringLiteral("/vadrel/plugins"));
-    // A first run saves the defaults, and the drive it found (the demo disc's letter D).
-    TSettings expected;
-    expected.VisPluginsDir = back.VisPluginsDir;
-    expected.DriveLetter = 'D';
-    EXPECT_EQ(saved, encodeSettings(expected));
+    // A first run saves the defaults, and what the run itself settled: the drive it found (the
+    // demo disc's letter D) and where the CDDB window, which looked the unknown disc up, stood.
+    EXPECT_EQ(back.DriveLetter, 'D');
+    TSettings settled = back;
+    settled.DriveLetter = TSettings{}.DriveLetter;
+    settled.VisPluginsDir = TSettings{}.VisPluginsDir;
+    settled.CDDBWindowPos = TSettings{}.CDDBWindowPos;
+    settled.CDDBWindowWidth = TSettings{}.CDDBWindowWidth;
+    EXPECT_TRUE(settled == TSettings{});
 
     // The instance is free again.
     SingleInstance next(InstanceMutexName);
