@@ -40,38 +40,37 @@ int TrackNumberFromFileName(const QString &path)
 TRemoteCommand BuildRemoteCommand(const QStringList &parameters, bool anotherInstanceRuns)
 {
     if (parameters.isEmpty())
-        return {anotherInstanceRuns ? rcBringForward : rcNone, 0};
+        return { anotherInstanceRuns ? rcBringForward : rcNone, 0 };
     const QString first = parameters.first().toUpper();
     if (parameters.size() == 1) {
         if (first == QLatin1String("/PLAY"))
-            return {rcPlayDisc, 0};
+            return { rcPlayDisc, 0 };
         if (first == QLatin1String("/STOP"))
-            return {rcStop, 0};
+            return { rcStop, 0 };
         if (first == QLatin1String("/AUTOPLAY") && !anotherInstanceRuns)
-            return {rcPlayDisc, 0};
+            return { rcPlayDisc, 0 };
         return {};
     }
     if (parameters.size() == 2 && first == QLatin1String("/PLAY"))
-        return {rcPlayTrack, TrackNumberFromFileName(parameters[1])};
+        return { rcPlayTrack, TrackNumberFromFileName(parameters[1]) };
     return {};
 }
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Usage: vadrel [options] [/PLAY [track file] | /STOP | /AUTOPLAY]\n"
-        "\n"
-        "Vadrel Studio, an audio CD player.\n"
-        "\n"
-        "Player commands (sent to the running player when there is one):\n"
-        "  /PLAY              play the disc from track 1\n"
-        "  /PLAY TrackNN.cda  play track NN\n"
-        "  /STOP              stop playback\n"
-        "  /AUTOPLAY          play the disc, unless a player is already running\n"
-        "\n"
-        "Options:\n"
-        "  --disc-image FILE  add a disc image (CUE/BIN, cdrdao TOC or NRG) as one more drive;\n"
-        "                     may be given more than once\n"
-        "  --help             show this text\n"
-        "  --version          show the version\n");
+    return QStringLiteral("Usage: vadrel [options] [/PLAY [track file] | /STOP | /AUTOPLAY]\n"
+                          "\n"
+                          "Vadrel Studio, an audio CD player.\n"
+                          "\n"
+                          "Player commands (sent to the running player when there is one):\n"
+                          "  /PLAY              play the disc from track 1\n"
+                          "  /PLAY TrackNN.cda  play track NN\n"
+                          "  /STOP              stop playback\n"
+                          "  /AUTOPLAY          play the disc, unless a player is already running\n"
+                          "\n"
+                          "Options:\n"
+                          "  --disc-image FILE  add a disc image (CUE/BIN, cdrdao TOC or NRG) as one more drive;\n"
+                          "                     may be given more than once\n"
+                          "  --help             show this text\n"
+                          "  --version          show the version\n");
 }

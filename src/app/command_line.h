@@ -26,11 +26,11 @@ struct TRemoteCommand
 
 struct TProgramOptions
 {
-    QStringList discImages;  // --disc-image FILE, in order
-    QStringList parameters;  // everything else, for the remote command
+    QStringList discImages; // --disc-image FILE, in order
+    QStringList parameters; // everything else, for the remote command
     bool help = false;
     bool version = false;
-    QString error;           // an option we do not know or one missing its value
+    QString error; // an option we do not know or one missing its value
 };
 
 TProgramOptions parseProgramOptions(const QStringList &arguments);

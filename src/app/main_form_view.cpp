@@ -7,8 +7,7 @@
 
 TMainFormView::TMainFormView(TVadrelMainForm &form)
     : m_form(form)
-{
-}
+{ }
 
 void TMainFormView::showPanelText(TTitlePanel panel, const QString &text, bool)
 {

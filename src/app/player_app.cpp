@@ -31,8 +31,7 @@
 TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
     , m_instance(instance)
-{
-}
+{ }
 
 TPlayerApp::~TPlayerApp()
 {
@@ -48,7 +47,7 @@ void TPlayerApp::reportProblem(const QString &text)
     std::fprintf(stderr, "vadrel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
     // At a session's end (a termination signal) nobody is there to answer a dialog.
     if (!m_terminating)
-        ShowMessageDlg(text, mtWarning, {mbOK});
+        ShowMessageDlg(text, mtWarning, { mbOK });
 }
 
 void TPlayerApp::start()
@@ -100,9 +99,8 @@ void TPlayerApp::createMainWindow()
     m_engine = std::make_unique<TPlaybackEngine>(*m_view);
     m_engine->loadDisc = [] { LoadFromDevice(*CD); };
     SetPlayerView(m_engine.get());
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_engine.get(), [this](Qt::ApplicationState state) {
-        m_engine->setApplicationActive(state == Qt::ApplicationActive);
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_engine.get(),
+        [this](Qt::ApplicationState state) { m_engine->setApplicationActive(state == Qt::ApplicationActive); });
 
     TDiscLoadReactions reactions;
     reactions.mainTickRunning = [this] { return m_mainTickStarted; };
@@ -155,7 +153,7 @@ void TPlayerApp::openDevice()
     ShowMessageDlg(QStringLiteral("Error opening Audio CD device  (Error code: %1)\r\r%2")
                        .arg(error)
                        .arg(CDDevice->errorText(error)),
-                   mtError, {mbOK});
+        mtError, { mbOK });
     m_engine->ShowNoDisc();
     m_engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Can't initialize your CD drive"));
     m_engine->SetPanelText(TTitlePanel::TrackTitle, QStringLiteral("Trying to do this..."));
@@ -203,7 +201,7 @@ bool TPlayerApp::closeMainWindow()
 {
     const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
     TIntPair &pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
-    pos = {m_mainForm->x(), m_mainForm->y()};
+    pos = { m_mainForm->x(), m_mainForm->y() };
     if (!Settings.SavePassword)
         Settings.ProxyUserPass.clear();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -12,7 +12,7 @@ struct TTrack
 {
     QString Name;
     QString Ext;
-    uint16_t Start = 0;  // whole seconds from the start of track 1
+    uint16_t Start = 0; // whole seconds from the start of track 1
     uint16_t Length = 0; // whole seconds
     bool IsAudio = false;
     uint32_t Color = 0; // 0x00BBGGRR

@@ -39,22 +39,22 @@ public:
     // The display values or the blink state changed.
     virtual void redrawDisplay(const TDisplayValues &values, bool blinkActive, bool seekInProgress) = 0;
 
-    virtual void updateClock() {}
+    virtual void updateClock() { }
     virtual void setTransportLamps(int lamps) { (void)lamps; }
-    virtual void updateModeLamps() {}
+    virtual void updateModeLamps() { }
     virtual void setGauge(double fraction, bool noDisc) { (void)fraction, (void)noDisc; }
     virtual void setTimeModeMarks(int mode) { (void)mode; }
     virtual void setTrayTip(const QString &text) { (void)text; }
-    virtual void updateDriveStatus() {}
+    virtual void updateDriveStatus() { }
     virtual void checkDriveMenuItem(char letter) { (void)letter; }
     virtual void setBusyCursor(bool busy) { (void)busy; }
     // The disc properties window for the disc in the drive, on its first or its playlist page.
     virtual void showDiscProperties(bool playlistPage) { (void)playlistPage; }
-    virtual void enterTrayMode() {}
-    virtual void minimizeApplication() {}
+    virtual void enterTrayMode() { }
+    virtual void minimizeApplication() { }
     // The quick access windows, the tray pop-up and an open disc window follow the disc.
-    virtual void discReloaded() {}
-    virtual void discGone() {}
+    virtual void discReloaded() { }
+    virtual void discGone() { }
     virtual void positionShown(uint32_t position) { (void)position; }
-    virtual void trackNameShown() {}
+    virtual void trackNameShown() { }
 };

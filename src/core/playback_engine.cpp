@@ -614,10 +614,10 @@ void TPlaybackEngine::ShowNoDisc()
     FullCaption = caption;
     m_view.setCaption(caption);
     SetPanelText(TTitlePanel::DiscTitle,
-                 QStringLiteral("There is no CD in the drive ") + QChar::fromLatin1(Settings.DriveLetter) + QLatin1Char(':'));
+        QStringLiteral("There is no CD in the drive ") + QChar::fromLatin1(Settings.DriveLetter) + QLatin1Char(':'));
     SetPanelText(TTitlePanel::TrackTitle, QStringLiteral("Insert an audio CD, please"));
     setTransportLamps(tlNone);
-    Display = TDisplayValues{};
+    Display = TDisplayValues {};
     BlinkActive = false;
     m_shownTrack = 0;
     redraw();

@@ -16,14 +16,14 @@ QString twoDigits(int value)
 
 QString DeviceModeName(int mode)
 {
-    static const char *const names[] = {"Not ready", "Stopped", "Playing", "Recording", "Seeking", "Paused", "Open"};
+    static const char *const names[] = { "Not ready", "Stopped", "Playing", "Recording", "Seeking", "Paused", "Open" };
     return mode >= 0 && mode < 7 ? QString::fromLatin1(names[mode]) : QString();
 }
 
 QString TimeDisplayModeName(int mode)
 {
-    static const char *const names[] = {"Track elapsed time", "Track remaining time", "Track total time",
-                                        "Disc elapsed time",  "Disc remaining time",  "Disc total time"};
+    static const char *const names[] = { "Track elapsed time", "Track remaining time", "Track total time",
+        "Disc elapsed time", "Disc remaining time", "Disc total time" };
     return mode >= 0 && mode < kTimeDisplayModeCount ? QString::fromLatin1(names[mode]) : QString();
 }
 
@@ -84,7 +84,8 @@ QString TrayTipText(const QString &pattern, const TAudioCD &cd, uint32_t positio
     if (!cd.Described || cd.TrackCount() == 0)
         return QStringLiteral("Vadrel Studio - No Disc");
     const int track = std::clamp(int(tmsfTrack(position)), 1, cd.TrackCount());
-    const QString time = QString::number(tmsfMinutes(position)) + QLatin1Char(':') + twoDigits(int(tmsfSeconds(position)));
+    const QString time
+        = QString::number(tmsfMinutes(position)) + QLatin1Char(':') + twoDigits(int(tmsfSeconds(position)));
     QString text = pattern;
     // QString::replace scans on after each inserted text, so an insert is never replaced again
     // by the same placeholder; a later placeholder may still match it.

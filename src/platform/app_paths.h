@@ -8,10 +8,10 @@ namespace AppPaths {
 
 bool isPortable();
 
-QString settingsFile();      // vadrel.cfg
-QString discDatabaseFile();  // cdplayer.ini
-QString queueFile();         // queue.cd
-QString reportFile();        // vadrel.rpt
+QString settingsFile(); // vadrel.cfg
+QString discDatabaseFile(); // cdplayer.ini
+QString queueFile(); // queue.cd
+QString reportFile(); // vadrel.rpt
 QString defaultPluginsDir(); // visualisation plug-ins
 
 // $XDG_RUNTIME_DIR, or a private folder under the temporary folder when it is unset.

@@ -11,9 +11,9 @@ class CredentialStore
 public:
     enum class Status {
         Ok,
-        NotFound,    // the store answered: there is no such entry
+        NotFound, // the store answered: there is no such entry
         Unavailable, // no store answered (no service, locked, timed out)
-        Failed,      // the store answered with an error
+        Failed, // the store answered with an error
     };
     struct ReadResult
     {

@@ -70,19 +70,21 @@ SaveResult writeFileAtomically(const QString &filePath, QByteArrayView content)
 {
     const QFileInfo target(filePath);
     const QString folder = target.absolutePath();
-    QByteArray tempName = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray tempName
+        = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
 
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0)
-        return {false, systemError(QStringLiteral("Cannot create a temporary file in"), folder, errno)};
+        return { false, systemError(QStringLiteral("Cannot create a temporary file in"), folder, errno) };
 
     auto fail = [&](const QString &what, int error) {
         ::close(fd);
         ::unlink(tempName.constData());
-        return SaveResult{false, systemError(what, filePath, error)};
+        return SaveResult { false, systemError(what, filePath, error) };
     };
 
-    struct stat old {};
+    struct stat old
+    { };
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     mode_t mode = 0644;
     if (::stat(targetName.constData(), &old) == 0) {
@@ -103,21 +105,21 @@ SaveResult writeFileAtomically(const QString &filePath, QByteArrayView content)
     if (::close(fd) != 0) {
         error = errno;
         ::unlink(tempName.constData());
-        return {false, systemError(QStringLiteral("Cannot write"), filePath, error)};
+        return { false, systemError(QStringLiteral("Cannot write"), filePath, error) };
     }
     if (::rename(tempName.constData(), targetName.constData()) != 0) {
         error = errno;
         ::unlink(tempName.constData());
-        return {false, systemError(QStringLiteral("Cannot replace"), filePath, error)};
+        return { false, systemError(QStringLiteral("Cannot replace"), filePath, error) };
     }
     syncFolder(folder);
-    return {true, {}};
+    return { true, {} };
 }
 
 SaveResult saveFileSafely(const QString &filePath, QByteArrayView content)
 {
     FileLock lock(filePath);
     if (!lock.isLocked())
-        return {false, QStringLiteral("Cannot save \"%1\": %2").arg(filePath, lock.errorText())};
+        return { false, QStringLiteral("Cannot save \"%1\": %2").arg(filePath, lock.errorText()) };
     return writeFileAtomically(filePath, content);
 }

@@ -28,8 +28,7 @@ QString fileNameFor(const QString &name)
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
     : QObject(parent)
     , m_name(name)
-{
-}
+{ }
 
 SingleInstance::~SingleInstance()
 {

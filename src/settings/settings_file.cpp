@@ -11,8 +11,7 @@
 TSettingsFile::TSettingsFile(QString path, CredentialStore *store)
     : m_path(std::move(path))
     , m_store(store)
-{
-}
+{ }
 
 TSettingsFile::Result TSettingsFile::LoadSettings()
 {
@@ -61,8 +60,9 @@ TSettingsFile::Result TSettingsFile::SaveSettings()
     image.ProxyUserPass.clear();
 
     const bool folderReady = AppPaths::ensureParentDir(m_path);
-    const SaveResult saved = folderReady ? saveFileSafely(m_path, encodeSettings(image))
-                                         : SaveResult{false, QStringLiteral("Cannot create the folder of \"%1\"").arg(m_path)};
+    const SaveResult saved = folderReady
+        ? saveFileSafely(m_path, encodeSettings(image))
+        : SaveResult { false, QStringLiteral("Cannot create the folder of \"%1\"").arg(m_path) };
     if (!saved) {
         result.ok = false;
         result.error = QStringLiteral("The settings could not be saved.\r%1").arg(saved.error);

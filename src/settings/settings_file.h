@@ -14,7 +14,7 @@ public:
     struct Result
     {
         bool ok = true;
-        QString error;     // what failed, for the user
+        QString error; // what failed, for the user
         bool report = false; // true the first time a failure of this kind happens in a run
     };
 

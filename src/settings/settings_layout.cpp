@@ -6,8 +6,7 @@ namespace {
 
 // Walks every field of the record with its name and offset. The visitor decides whether it
 // reads, writes or only lists; so the layout is written down once.
-template<class Record, class Visitor>
-void visitLayout(Record &s, Visitor &v)
+template<class Record, class Visitor> void visitLayout(Record &s, Visitor &v)
 {
     v("ViewFlags", 0x000, s.ViewFlags);
     v("Minimized", 0x004, s.Minimized);
@@ -133,16 +132,14 @@ void visitLayout(Record &s, Visitor &v)
 }
 
 // Little-endian integers of any width, independent of the host's byte order.
-template<class T>
-void putLE(char *at, T value)
+template<class T> void putLE(char *at, T value)
 {
     auto bits = static_cast<uint64_t>(value);
     for (size_t i = 0; i < sizeof(T); ++i)
         at[i] = char((bits >> (8 * i)) & 0xFF);
 }
 
-template<class T>
-T getLE(const char *at)
+template<class T> T getLE(const char *at)
 {
     uint64_t bits = 0;
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -153,25 +150,18 @@ T getLE(const char *at)
 struct Encoder
 {
     char *image;
-    template<class Name>
-    void operator()(const Name &, int at, uint8_t value) { putLE(image + at, value); }
-    template<class Name>
-    void operator()(const Name &, int at, char value) { image[at] = value; }
-    template<class Name>
-    void operator()(const Name &, int at, bool value) { image[at] = value ? 1 : 0; }
-    template<class Name>
-    void operator()(const Name &, int at, int32_t value) { putLE(image + at, uint32_t(value)); }
-    template<class Name>
-    void operator()(const Name &, int at, uint32_t value) { putLE(image + at, value); }
-    template<class Name>
-    void operator()(const Name &, int at, double value)
+    template<class Name> void operator()(const Name &, int at, uint8_t value) { putLE(image + at, value); }
+    template<class Name> void operator()(const Name &, int at, char value) { image[at] = value; }
+    template<class Name> void operator()(const Name &, int at, bool value) { image[at] = value ? 1 : 0; }
+    template<class Name> void operator()(const Name &, int at, int32_t value) { putLE(image + at, uint32_t(value)); }
+    template<class Name> void operator()(const Name &, int at, uint32_t value) { putLE(image + at, value); }
+    template<class Name> void operator()(const Name &, int at, double value)
     {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         putLE(image + at, bits);
     }
-    template<class Name>
-    void operator()(const Name &, int at, const Str255 &value)
+    template<class Name> void operator()(const Name &, int at, const Str255 &value)
     {
         const std::string &bytes = value.bytes();
         const size_t n = std::min<size_t>(bytes.size(), 255);
@@ -183,24 +173,20 @@ struct Encoder
 struct Decoder
 {
     const char *image;
-    template<class Name>
-    void operator()(const Name &, int at, uint8_t &value) { value = uint8_t(image[at]); }
-    template<class Name>
-    void operator()(const Name &, int at, char &value) { value = image[at]; }
-    template<class Name>
-    void operator()(const Name &, int at, bool &value) { value = image[at] != 0; }
-    template<class Name>
-    void operator()(const Name &, int at, int32_t &value) { value = int32_t(getLE<uint32_t>(image + at)); }
-    template<class Name>
-    void operator()(const Name &, int at, uint32_t &value) { value = getLE<uint32_t>(image + at); }
-    template<class Name>
-    void operator()(const Name &, int at, double &value)
+    template<class Name> void operator()(const Name &, int at, uint8_t &value) { value = uint8_t(image[at]); }
+    template<class Name> void operator()(const Name &, int at, char &value) { value = image[at]; }
+    template<class Name> void operator()(const Name &, int at, bool &value) { value = image[at] != 0; }
+    template<class Name> void operator()(const Name &, int at, int32_t &value)
+    {
+        value = int32_t(getLE<uint32_t>(image + at));
+    }
+    template<class Name> void operator()(const Name &, int at, uint32_t &value) { value = getLE<uint32_t>(image + at); }
+    template<class Name> void operator()(const Name &, int at, double &value)
     {
         const uint64_t bits = getLE<uint64_t>(image + at);
         std::memcpy(&value, &bits, sizeof bits);
     }
-    template<class Name>
-    void operator()(const Name &, int at, Str255 &value)
+    template<class Name> void operator()(const Name &, int at, Str255 &value)
     {
         const auto n = size_t(uint8_t(image[at]));
         value.setBytes(std::string(image + at + 1, n));
@@ -210,11 +196,15 @@ struct Decoder
 struct Lister
 {
     std::vector<TSettingsFieldInfo> &fields;
-    template<class T>
-    void operator()(const QString &name, int at, const T &) { fields.push_back({name, at, int(sizeof(T))}); }
-    template<class T>
-    void operator()(const char *name, int at, const T &value) { (*this)(QString::fromLatin1(name), at, value); }
-    void operator()(const QString &name, int at, const Str255 &) { fields.push_back({name, at, 256}); }
+    template<class T> void operator()(const QString &name, int at, const T &)
+    {
+        fields.push_back({ name, at, int(sizeof(T)) });
+    }
+    template<class T> void operator()(const char *name, int at, const T &value)
+    {
+        (*this)(QString::fromLatin1(name), at, value);
+    }
+    void operator()(const QString &name, int at, const Str255 &) { fields.push_back({ name, at, 256 }); }
     void operator()(const char *name, int at, const Str255 &value) { (*this)(QString::fromLatin1(name), at, value); }
 };
 
@@ -223,7 +213,7 @@ struct Lister
 QByteArray encodeSettings(const TSettings &settings)
 {
     QByteArray image(kSettingsFileSize, '\0');
-    Encoder encoder{image.data()};
+    Encoder encoder { image.data() };
     visitLayout(settings, encoder);
     return image;
 }
@@ -234,7 +224,7 @@ TSettings overlaySettings(const TSettings &base, QByteArrayView fileBytes)
     const qsizetype n = std::min<qsizetype>(fileBytes.size(), kSettingsFileSize);
     std::memcpy(image.data(), fileBytes.data(), size_t(n));
     TSettings result = base;
-    Decoder decoder{image.constData()};
+    Decoder decoder { image.constData() };
     visitLayout(result, decoder);
     return result;
 }
@@ -242,7 +232,7 @@ TSettings overlaySettings(const TSettings &base, QByteArrayView fileBytes)
 std::vector<TSettingsFieldInfo> settingsFieldTable()
 {
     std::vector<TSettingsFieldInfo> fields;
-    Lister lister{fields};
+    Lister lister { fields };
     TSettings probe;
     visitLayout(probe, lister);
     return fields;

@@ -95,18 +95,18 @@ struct TSettings
     Str255 ProxyPort;
     Str255 ProxyUserName;
     Str255 ProxyUserPass;
-    std::array<TToolWindowPlace, kToolWindowCount> ToolWindows{};
-    std::array<uint8_t, 4> DockedWindows{};
+    std::array<TToolWindowPlace, kToolWindowCount> ToolWindows {};
+    std::array<uint8_t, 4> DockedWindows {};
     bool DatabaseWasOpen = false;
-    TIntPair DatabaseSize{677, 400};
-    TIntPair CompactWindowPos{0, 0};
-    TIntPair FullWindowPos{0, 0};
-    TIntPair CDDBWindowPos{-1000, 0};
+    TIntPair DatabaseSize { 677, 400 };
+    TIntPair CompactWindowPos { 0, 0 };
+    TIntPair FullWindowPos { 0, 0 };
+    TIntPair CDDBWindowPos { -1000, 0 };
     int32_t CDDBWindowWidth = 260;
-    TIntPair DatabasePos{0, 0};
+    TIntPair DatabasePos { 0, 0 };
     uint8_t DatabaseView = 1;
-    std::array<int32_t, 3> DatabaseSortColumns{};
-    std::array<bool, 3> DatabaseSortFlags{true, true, true};
+    std::array<int32_t, 3> DatabaseSortColumns {};
+    std::array<bool, 3> DatabaseSortFlags { true, true, true };
     int32_t DatabaseLeftWidth = 234;
     int32_t VisPage = 0;
     int32_t VisMaintainFPS = -40;
@@ -117,8 +117,8 @@ struct TSettings
     int32_t VisBits = 8;
     bool VisSpectrumMode = false;
     uint8_t VisDrawStyle = 0;
-    std::array<bool, 2> VisChannelEnabled{true, true};
-    std::array<int32_t, 2> VisChannelLevel{45, 77};
+    std::array<bool, 2> VisChannelEnabled { true, true };
+    std::array<int32_t, 2> VisChannelLevel { 45, 77 };
     bool VisColorsCycling = false;
     double VisColorsCyclingSpeed = 0.2;
     bool VisBlur = false;
@@ -131,7 +131,7 @@ struct TSettings
     int32_t VisFeedbackLevel1 = 5;
     int32_t VisFeedbackLevel2 = 2;
     bool VisEqEnabled = false;
-    std::array<int32_t, 11> VisEqBands{};
+    std::array<int32_t, 11> VisEqBands {};
     Str255 VisPluginsDir; // set by defaultSettings() to the data folder's plugins folder
     Str255 VisPluginFile;
     int32_t VisPluginModule = 0;

@@ -16,12 +16,13 @@ QSize primaryScreenSize()
 
 QPoint centredOffset(const QSize &screen, const QRect &window)
 {
-    return {(screen.width() - window.width()) / 2 - window.left(), (screen.height() - window.height()) / 2 - window.top()};
+    return { (screen.width() - window.width()) / 2 - window.left(),
+        (screen.height() - window.height()) / 2 - window.top() };
 }
 
 QPoint positionForOffset(const QSize &screen, const QSize &window, int32_t offsetX, int32_t offsetY)
 {
-    return {(screen.width() - window.width()) / 2 - offsetX, (screen.height() - window.height()) / 2 - offsetY};
+    return { (screen.width() - window.width()) / 2 - offsetX, (screen.height() - window.height()) / 2 - offsetY };
 }
 
 void StoreWindowOffset(const QWidget *window, int32_t &offsetX, int32_t &offsetY)

@@ -4,12 +4,12 @@
 #include <QFile>
 
 namespace {
-const char *const kVariables[4] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+const char *const kVariables[4] = { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" };
 }
 
 TempHome::TempHome()
 {
-    const QString dirs[4] = {configDir(), dataDir(), stateDir(), runtimeDir()};
+    const QString dirs[4] = { configDir(), dataDir(), stateDir(), runtimeDir() };
     for (int i = 0; i < 4; ++i) {
         m_saved[i] = qgetenv(kVariables[i]);
         QDir().mkpath(dirs[i]);

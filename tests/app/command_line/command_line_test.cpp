@@ -11,22 +11,22 @@ TEST(CommandLine, RemoteCommandFromParameters)
         bool anotherRuns;
         TRemoteCommand expected;
     } cases[] = {
-        {{}, true, {rcBringForward, 0}},
-        {{}, false, {rcNone, 0}},
-        {{QStringLiteral("/PLAY")}, true, {rcPlayDisc, 0}},
-        {{QStringLiteral("/play")}, false, {rcPlayDisc, 0}},
-        {{QStringLiteral("/Stop")}, true, {rcStop, 0}},
-        {{QStringLiteral("/AUTOPLAY")}, false, {rcPlayDisc, 0}},
-        {{QStringLiteral("/autoplay")}, true, {rcNone, 0}}, // a running player is not restarted
-        {{QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda")}, true, {rcPlayTrack, 12}},
-        {{QStringLiteral("/PLAY"), QStringLiteral("/media/cdrom/Track07.cda")}, false, {rcPlayTrack, 7}},
-        {{QStringLiteral("/PLAY"), QStringLiteral("Track.cda")}, true, {rcPlayTrack, 1}},
-        {{QStringLiteral("/PLAY"), QStringLiteral("TrackAB.cda")}, true, {rcPlayTrack, 1}},
-        {{QStringLiteral("/PLAY"), QStringLiteral("x")}, true, {rcPlayTrack, 1}},
-        {{QStringLiteral("/STOP"), QStringLiteral("Track02.cda")}, true, {rcNone, 0}},
-        {{QStringLiteral("/PLAY"), QStringLiteral("a"), QStringLiteral("b")}, true, {rcNone, 0}},
-        {{QStringLiteral("/EJECT")}, true, {rcNone, 0}},
-        {{QStringLiteral("Track03.cda")}, true, {rcNone, 0}},
+        { {}, true, { rcBringForward, 0 } },
+        { {}, false, { rcNone, 0 } },
+        { { QStringLiteral("/PLAY") }, true, { rcPlayDisc, 0 } },
+        { { QStringLiteral("/play") }, false, { rcPlayDisc, 0 } },
+        { { QStringLiteral("/Stop") }, true, { rcStop, 0 } },
+        { { QStringLiteral("/AUTOPLAY") }, false, { rcPlayDisc, 0 } },
+        { { QStringLiteral("/autoplay") }, true, { rcNone, 0 } }, // a running player is not restarted
+        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, true, { rcPlayTrack, 12 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("/media/cdrom/Track07.cda") }, false, { rcPlayTrack, 7 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("Track.cda") }, true, { rcPlayTrack, 1 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("TrackAB.cda") }, true, { rcPlayTrack, 1 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("x") }, true, { rcPlayTrack, 1 } },
+        { { QStringLiteral("/STOP"), QStringLiteral("Track02.cda") }, true, { rcNone, 0 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("a"), QStringLiteral("b") }, true, { rcNone, 0 } },
+        { { QStringLiteral("/EJECT") }, true, { rcNone, 0 } },
+        { { QStringLiteral("Track03.cda") }, true, { rcNone, 0 } },
     };
     for (const auto &c : cases) {
         const TRemoteCommand got = BuildRemoteCommand(c.parameters, c.anotherRuns);
@@ -37,14 +37,14 @@ TEST(CommandLine, RemoteCommandFromParameters)
 
 TEST(CommandLine, OwnOptionsAreTakenOutBeforeTheRules)
 {
-    const TProgramOptions o = parseProgramOptions({QStringLiteral("--disc-image"), QStringLiteral("a.cue"),
-                                                   QStringLiteral("/PLAY"), QStringLiteral("--disc-image=b.toc")});
-    EXPECT_EQ(o.discImages, QStringList({QStringLiteral("a.cue"), QStringLiteral("b.toc")}));
-    EXPECT_EQ(o.parameters, QStringList({QStringLiteral("/PLAY")}));
+    const TProgramOptions o = parseProgramOptions({ QStringLiteral("--disc-image"), QStringLiteral("a.cue"),
+        QStringLiteral("/PLAY"), QStringLiteral("--disc-image=b.toc") });
+    EXPECT_EQ(o.discImages, QStringList({ QStringLiteral("a.cue"), QStringLiteral("b.toc") }));
+    EXPECT_EQ(o.parameters, QStringList({ QStringLiteral("/PLAY") }));
     EXPECT_TRUE(o.error.isEmpty());
 
-    EXPECT_FALSE(parseProgramOptions({QStringLiteral("--disc-image")}).error.isEmpty());
-    EXPECT_FALSE(parseProgramOptions({QStringLiteral("--frobnicate")}).error.isEmpty());
-    EXPECT_TRUE(parseProgramOptions({QStringLiteral("--help")}).help);
-    EXPECT_TRUE(parseProgramOptions({QStringLiteral("--version")}).version);
+    EXPECT_FALSE(parseProgramOptions({ QStringLiteral("--disc-image") }).error.isEmpty());
+    EXPECT_FALSE(parseProgramOptions({ QStringLiteral("--frobnicate") }).error.isEmpty());
+    EXPECT_TRUE(parseProgramOptions({ QStringLiteral("--help") }).help);
+    EXPECT_TRUE(parseProgramOptions({ QStringLiteral("--version") }).version);
 }

@@ -41,10 +41,10 @@ TEST(SingleInstance, ALaterLaunchForwardsItsCommandAndExitsWithOne)
         int code;
         int argument;
     } launches[] = {
-        {{QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda")}, rcPlayTrack, 12},
-        {{QStringLiteral("/STOP")}, rcStop, 0},
-        {{}, rcBringForward, 0},
-        {{QStringLiteral("/AUTOPLAY")}, rcNone, 0},
+        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, rcPlayTrack, 12 },
+        { { QStringLiteral("/STOP") }, rcStop, 0 },
+        { {}, rcBringForward, 0 },
+        { { QStringLiteral("/AUTOPLAY") }, rcNone, 0 },
     };
     for (const auto &launch : launches) {
         received.clear();
@@ -71,7 +71,7 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The demo disc stands in for a drive, so that no "cannot open the drive" dialog waits.
     player.start(QStringLiteral(VADREL_EXECUTABLE),
-                 {QStringLiteral("--disc-image"), QStringLiteral(VADREL_BINARY_DIR "/demo/demo.cue")});
+        { QStringLiteral("--disc-image"), QStringLiteral(VADREL_BINARY_DIR "/demo/demo.cue") });
     ASSERT_TRUE(player.waitForStarted());
 
     // Wait until the player answers on its socket, then send it a command from a second launch.
@@ -80,7 +80,7 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     while (!QFile::exists(SingleInstance::socketPath(InstanceMutexName)) && clock.elapsed() < 10000)
         QThread::msleep(20);
     QProcess stop;
-    stop.start(QStringLiteral(VADREL_EXECUTABLE), {QStringLiteral("/STOP")});
+    stop.start(QStringLiteral(VADREL_EXECUTABLE), { QStringLiteral("/STOP") });
     ASSERT_TRUE(stop.waitForFinished(30000));
     EXPECT_EQ(stop.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 10000);
@@ -95,17 +95,17 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     const QByteArray saved = cfg.readAll();
     ASSERT_EQ(saved.size(), 3060);
-    const TSettings back = overlaySettings(TSettings{}, saved);
+    const TSettings back = overlaySettings(TSettings {}, saved);
     EXPECT_EQ(back.VisPluginsDir.text(), home.dataDir() + QStringLiteral("/vadrel/plugins"));
     // A first run saves the defaults, and what the run itself settled: the drive it found (the
     // demo disc's letter D) and where the CDDB window, which looked the unknown disc up, stood.
     EXPECT_EQ(back.DriveLetter, 'D');
     TSettings settled = back;
-    settled.DriveLetter = TSettings{}.DriveLetter;
-    settled.VisPluginsDir = TSettings{}.VisPluginsDir;
-    settled.CDDBWindowPos = TSettings{}.CDDBWindowPos;
-    settled.CDDBWindowWidth = TSettings{}.CDDBWindowWidth;
-    EXPECT_TRUE(settled == TSettings{});
+    settled.DriveLetter = TSettings {}.DriveLetter;
+    settled.VisPluginsDir = TSettings {}.VisPluginsDir;
+    settled.CDDBWindowPos = TSettings {}.CDDBWindowPos;
+    settled.CDDBWindowWidth = TSettings {}.CDDBWindowWidth;
+    EXPECT_TRUE(settled == TSettings {});
 
     // The instance is free again.
     SingleInstance next(InstanceMutexName);

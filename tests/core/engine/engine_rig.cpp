@@ -67,7 +67,7 @@ void readDisc(TAudioCD &disc)
 EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     : realTime(time == Time::RealWithSound)
 {
-    Settings = TSettings{};
+    Settings = TSettings {};
     Settings.DriveLetter = 'D';
     CurrentTrack = 0;
     PlaylistPos = 0;
@@ -78,7 +78,7 @@ EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     QString error;
     const auto image = writeCueBinImage(home.path() + QStringLiteral("/disc.cue"), tracks, &error);
     EXPECT_TRUE(image.has_value()) << qPrintable(error);
-    const QStringList images{home.path() + QStringLiteral("/disc.cue")};
+    const QStringList images { home.path() + QStringLiteral("/disc.cue") };
     if (realTime) {
         auto system = std::make_shared<SystemClock>();
         device = createImageCdDevice(images, system, std::make_unique<PulseAudioOutput>(system));
@@ -103,7 +103,7 @@ EngineRig::~EngineRig()
         CDDevice->close();
     CDDevice = nullptr;
     CD = nullptr;
-    Settings = TSettings{};
+    Settings = TSettings {};
 }
 
 void EngineRig::tick()

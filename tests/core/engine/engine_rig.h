@@ -13,7 +13,6 @@
 #include "platform/testing/virtual_clock.h"
 #include "temp_home.h"
 
-
 class RecordingView : public TMainWindowView
 {
 public:
@@ -54,8 +53,7 @@ public:
     // Lets the virtual time run, one main tick every 450 ms.
     void run(int ms);
     // Runs ticks until `done` holds or the virtual time is up; false on time-out.
-    template<class Condition>
-    bool runUntil(Condition done, int maxMs = 600000)
+    template<class Condition> bool runUntil(Condition done, int maxMs = 600000)
     {
         for (int t = 0; t < maxMs; t += kTickMs) {
             if (done())
@@ -66,7 +64,7 @@ public:
     }
     void tick();
 
-    int track() const;   // the device's track
+    int track() const; // the device's track
     int seconds() const; // minutes * 60 + seconds within it
     int mode() const;
 

@@ -7,7 +7,7 @@
 
 TEST(EngineDisplay, TwoStatusMessagesBringTheTitleBackOnceAfterTheSecond)
 {
-    EngineRig rig(silentTracks({30}));
+    EngineRig rig(silentTracks({ 30 }));
     rig.disc.Title = QStringLiteral("Disc Title");
     rig.engine->RefreshDiscTitles();
     rig.view.fadedRestores.clear();
@@ -21,7 +21,7 @@ TEST(EngineDisplay, TwoStatusMessagesBringTheTitleBackOnceAfterTheSecond)
         EXPECT_TRUE(rig.view.fadedRestores.isEmpty()) << "tick " << i;
     }
     rig.tick(); // four ticks of 450 ms after the second message
-    EXPECT_EQ(rig.view.fadedRestores, QStringList({QStringLiteral("Disc Title")}));
+    EXPECT_EQ(rig.view.fadedRestores, QStringList({ QStringLiteral("Disc Title") }));
     rig.run(3000);
     EXPECT_EQ(rig.view.fadedRestores.size(), 1);
 
@@ -35,7 +35,7 @@ TEST(EngineDisplay, TwoStatusMessagesBringTheTitleBackOnceAfterTheSecond)
 
 TEST(EngineDisplay, TimeModesStepAndAnnounce)
 {
-    EngineRig rig(silentTracks({200, 180, 100}));
+    EngineRig rig(silentTracks({ 200, 180, 100 }));
     SeekTo(packTMSF(3, 1, 5, 0));
     rig.tick();
     EXPECT_EQ(rig.view.display.Track, 3);
@@ -55,7 +55,7 @@ TEST(EngineDisplay, TimeModesStepAndAnnounce)
 
 TEST(EngineDisplay, MinimisedTitleFollowsThePosition)
 {
-    EngineRig rig(silentTracks({30, 30}));
+    EngineRig rig(silentTracks({ 30, 30 }));
     SeekToTrack(1);
     rig.engine->Play();
     rig.engine->setMinimized(true);
@@ -68,7 +68,7 @@ TEST(EngineDisplay, MinimisedTitleFollowsThePosition)
 
 TEST(EngineDisplay, CaptionTrayTipAndTrackName)
 {
-    EngineRig rig(silentTracks({30, 30}));
+    EngineRig rig(silentTracks({ 30, 30 }));
     rig.disc.Artist = QStringLiteral("The Band");
     rig.disc.Tracks(1).Name = QStringLiteral("Intro");
     Settings.TrayTooltip = Str255("%n. %t");

@@ -26,7 +26,7 @@ void startPlaying(EngineRig &rig, int track)
 
 TEST(PlaybackEngine, WithoutRepeatTheLastTrackEndsAndTheDeviceStops)
 {
-    EngineRig rig(silentTracks({20, 20, 20}));
+    EngineRig rig(silentTracks({ 20, 20, 20 }));
     Settings.RepeatMode = 0;
     startPlaying(rig, 3);
     ASSERT_TRUE(rig.runUntil([&] { return rig.mode() != kPlaying; }, 30000));
@@ -34,13 +34,14 @@ TEST(PlaybackEngine, WithoutRepeatTheLastTrackEndsAndTheDeviceStops)
     EXPECT_EQ(rig.track(), 3);
     rig.run(2000);
     // Stopped at the end of the last track counts as stopped, not paused.
-    EXPECT_EQ(rig.view.lamps, tlStop) << "stands at " << rig.seconds() << " s of a " << rig.disc.Tracks(2).Length << " s track";
+    EXPECT_EQ(rig.view.lamps, tlStop) << "stands at " << rig.seconds() << " s of a " << rig.disc.Tracks(2).Length
+                                      << " s track";
     EXPECT_FALSE(rig.engine->BlinkActive);
 }
 
 TEST(PlaybackEngine, RepeatAllGoesBackToTrackOneAtTheEndOfTheDisc)
 {
-    EngineRig rig(silentTracks({20, 20, 20}));
+    EngineRig rig(silentTracks({ 20, 20, 20 }));
     Settings.RepeatMode = 1;
     startPlaying(rig, 3);
     ASSERT_TRUE(rig.runUntil([&] { return rig.track() == 1; }, 30000));
@@ -52,7 +53,7 @@ TEST(PlaybackEngine, RepeatAllGoesBackToTrackOneAtTheEndOfTheDisc)
 
 TEST(PlaybackEngine, RepeatOneRestartsTheTrackAtItsEndAndOnNext)
 {
-    EngineRig rig(silentTracks({15, 15, 15}));
+    EngineRig rig(silentTracks({ 15, 15, 15 }));
     Settings.RepeatMode = 2;
     startPlaying(rig, 2);
     rig.run(10000);
@@ -71,7 +72,7 @@ TEST(PlaybackEngine, RepeatOneRestartsTheTrackAtItsEndAndOnNext)
 
 TEST(PlaybackEngine, ShuffleTakesTheSeededGeneratorsTrackAndIgnoresALongSeek)
 {
-    EngineRig rig(silentTracks({15, 15, 15, 15, 15, 15, 15, 15}));
+    EngineRig rig(silentTracks({ 15, 15, 15, 15, 15, 15, 15, 15 }));
     Settings.ShuffleMode = true;
     startPlaying(rig, 4);
     rig.run(2000);
@@ -91,7 +92,7 @@ TEST(PlaybackEngine, ShuffleTakesTheSeededGeneratorsTrackAndIgnoresALongSeek)
 
 TEST(PlaybackEngine, PlaylistWithRepeatAllCyclesThroughItsEntries)
 {
-    EngineRig rig(silentTracks({12, 12, 12}));
+    EngineRig rig(silentTracks({ 12, 12, 12 }));
     Settings.RepeatMode = 1;
     rig.disc.AddToPlaylist(2); // track 3
     rig.disc.AddToPlaylist(0); // track 1
@@ -99,15 +100,15 @@ TEST(PlaybackEngine, PlaylistWithRepeatAllCyclesThroughItsEntries)
     EXPECT_EQ(rig.view.discTitle, QStringLiteral("Playlist mode ON"));
     EXPECT_EQ(rig.track(), 3);
     rig.engine->Play();
-    QList<int> order{rig.track()};
+    QList<int> order { rig.track() };
     while (order.size() < 4 && rig.runUntil([&] { return rig.track() != order.last(); }, 30000))
         order << rig.track();
-    EXPECT_EQ(order, QList<int>({3, 1, 3, 1}));
+    EXPECT_EQ(order, QList<int>({ 3, 1, 3, 1 }));
 }
 
 TEST(PlaybackEngine, PlaylistModeWithoutEntriesOpensThePlaylistPage)
 {
-    EngineRig rig(silentTracks({12, 12}));
+    EngineRig rig(silentTracks({ 12, 12 }));
     rig.engine->TogglePlaylist();
     EXPECT_EQ(rig.view.propertiesOpened, 2);
     EXPECT_TRUE(Settings.PlaylistMode);
@@ -115,7 +116,7 @@ TEST(PlaybackEngine, PlaylistModeWithoutEntriesOpensThePlaylistPage)
 
 TEST(PlaybackEngine, IntroscanPlaysTheFirstSecondsOfEachTrack)
 {
-    EngineRig rig(silentTracks({40, 40, 40, 40}));
+    EngineRig rig(silentTracks({ 40, 40, 40, 40 }));
     Settings.IntroscanMode = true;
     Settings.IntroscanSeconds = 10;
     const int64_t started = rig.clock->nowUs();
@@ -130,7 +131,7 @@ TEST(PlaybackEngine, IntroscanPlaysTheFirstSecondsOfEachTrack)
 
 TEST(PlaybackEngine, PreviousRestartsOrGoesBackByTheElapsedTime)
 {
-    EngineRig rig(silentTracks({30, 30, 30, 30, 30, 30}));
+    EngineRig rig(silentTracks({ 30, 30, 30, 30, 30, 30 }));
     startPlaying(rig, 5);
     rig.run(2000);
     rig.engine->Previous();
@@ -148,7 +149,7 @@ TEST(PlaybackEngine, PreviousRestartsOrGoesBackByTheElapsedTime)
 
 TEST(PlaybackEngine, StopPauseAndTheBlinkingTime)
 {
-    EngineRig rig(silentTracks({30, 30}));
+    EngineRig rig(silentTracks({ 30, 30 }));
     startPlaying(rig, 1);
     rig.run(3000);
     rig.engine->Pause();
@@ -171,7 +172,7 @@ TEST(PlaybackEngine, StopPauseAndTheBlinkingTime)
 
 TEST(PlaybackEngine, HoldingForwardWithNonlinearSeeking)
 {
-    EngineRig rig(silentTracks({600, 600}));
+    EngineRig rig(silentTracks({ 600, 600 }));
     Settings.Seeking = true;
     rig.engine->BeginSeek(TSeekDirection::Forward);
     ASSERT_TRUE(rig.engine->SeekInProgress);
@@ -202,7 +203,7 @@ TEST(PlaybackEngine, HoldingForwardWithNonlinearSeeking)
 
 TEST(PlaybackEngine, LinearSeekingStepsBySeekDeltaAndStopsAtZero)
 {
-    EngineRig rig(silentTracks({60, 60}));
+    EngineRig rig(silentTracks({ 60, 60 }));
     Settings.SeekDelta = 7;
     SeekTo(packTMSF(2, 0, 3, 0));
     rig.engine->BeginSeek(TSeekDirection::Backward);
@@ -220,7 +221,7 @@ TEST(PlaybackEngine, LinearSeekingStepsBySeekDeltaAndStopsAtZero)
 
 TEST(PlaybackEngine, RemotePlaySwitchesPlaylistAndIntroscanOffFirst)
 {
-    EngineRig rig(silentTracks({30, 30, 30}));
+    EngineRig rig(silentTracks({ 30, 30, 30 }));
     Settings.PlaylistMode = true;
     Settings.IntroscanMode = true;
     rig.engine->RemotePlayTrack(3);
@@ -241,7 +242,7 @@ TEST(PlaybackEngine, RemotePlaySwitchesPlaylistAndIntroscanOffFirst)
 
 TEST(PlaybackEngine, TheDiscGoingAndComingBack)
 {
-    EngineRig rig(silentTracks({30, 30}));
+    EngineRig rig(silentTracks({ 30, 30 }));
     startPlaying(rig, 1);
     rig.engine->EjectClose(false);
     rig.tick();
@@ -250,7 +251,7 @@ TEST(PlaybackEngine, TheDiscGoingAndComingBack)
     EXPECT_FALSE(rig.engine->DiscPresent);
     EXPECT_EQ(rig.view.discTitle, QStringLiteral("There is no CD in the drive D:"));
     EXPECT_EQ(rig.view.trackTitle, QStringLiteral("Insert an audio CD, please"));
-    EXPECT_EQ(rig.view.display, TDisplayValues{});
+    EXPECT_EQ(rig.view.display, TDisplayValues {});
     EXPECT_EQ(rig.view.caption, QStringLiteral("Vadrel Studio - Open"));
 
     // Shift held ejects again instead of closing.

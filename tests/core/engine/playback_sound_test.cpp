@@ -34,14 +34,14 @@ TEST(PlaybackSound, TrackTwosToneFollowsTrackOne)
     if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE"))
         GTEST_SKIP() << "no private sound server";
 
-    pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
+    pa_sample_spec spec { PA_SAMPLE_S16LE, 44100, 2 };
     int error = 0;
-    pa_simple *monitor = pa_simple_new(nullptr, "vadrel-test", PA_STREAM_RECORD, "vadrel_test.monitor", "monitor",
-                                       &spec, nullptr, nullptr, &error);
+    pa_simple *monitor = pa_simple_new(
+        nullptr, "vadrel-test", PA_STREAM_RECORD, "vadrel_test.monitor", "monitor", &spec, nullptr, nullptr, &error);
     ASSERT_NE(monitor, nullptr) << pa_strerror(error);
 
     // Real time: the system clock and the real sound output.
-    EngineRig rig({ImageTrack::tone(2, 440), ImageTrack::tone(3, 1000)}, EngineRig::Time::RealWithSound);
+    EngineRig rig({ ImageTrack::tone(2, 440), ImageTrack::tone(3, 1000) }, EngineRig::Time::RealWithSound);
     SeekToTrack(1);
     rig.engine->Play();
 

@@ -31,7 +31,7 @@ TEST(TimeFormat, ValuesOfTheSixModes)
 {
     TAudioCD cd;
     // 12 tracks making a 40:00 disc; track 4 starts at 12:00 and lasts 3:20.
-    fill(cd, {240, 240, 240, 200, 200, 200, 200, 200, 200, 200, 200, 80});
+    fill(cd, { 240, 240, 240, 200, 200, 200, 200, 200, 200, 200, 200, 80 });
     ASSERT_EQ(cd.Length, 2400);
     const uint32_t p = packTMSF(4, 0, 30, 0); // disc time 12:30
     EXPECT_EQ(TimeDisplayValue(cd, 0, 4, p), 30);
@@ -59,14 +59,14 @@ TEST(TimeFormat, TrayTooltip)
     TAudioCD cd;
     EXPECT_EQ(TrayTipText(QStringLiteral("%A"), cd, 0), QStringLiteral("Vadrel Studio - No Disc"));
 
-    fill(cd, {100, 100, 100, 100, 100, 100, 100, 100});
+    fill(cd, { 100, 100, 100, 100, 100, 100, 100, 100 });
     cd.Artist = QStringLiteral("Artist");
     cd.Title = QStringLiteral("Title");
     cd.Tracks(6).Name = QStringLiteral("Intro");
     const uint32_t p = packTMSF(7, 1, 5, 0);
     EXPECT_EQ(TrayTipText(QStringLiteral("%n. %t"), cd, p), QStringLiteral("7. Intro"));
     EXPECT_EQ(TrayTipText(QStringLiteral("Vadrel: %A - %t [%n]  (%T)"), cd, p),
-              QStringLiteral("Vadrel: Artist - Intro [7]  (1:05)"));
+        QStringLiteral("Vadrel: Artist - Intro [7]  (1:05)"));
     // A later placeholder matches text inserted by an earlier one; the same one does not.
     cd.Title = QStringLiteral("%A and %D");
     EXPECT_EQ(TrayTipText(QStringLiteral("%D"), cd, p), QStringLiteral("Artist and %D"));

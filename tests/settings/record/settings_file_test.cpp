@@ -31,8 +31,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class SettingsFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Settings = TSettings{}; }
-    void TearDown() override { Settings = TSettings{}; }
+    void SetUp() override { Settings = TSettings {}; }
+    void TearDown() override { Settings = TSettings {}; }
 
     // Lets the store's asynchronous answer arrive.
     static void settle(TSettingsFile &file)
@@ -52,13 +52,13 @@ TEST_F(SettingsFileTest, FirstRunKeepsDefaultsAndTheFirstSaveCreates3060Bytes)
 {
     TSettingsFile file(path, &store);
     EXPECT_TRUE(file.LoadSettings().ok);
-    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(Settings == TSettings {});
     EXPECT_FALSE(QFile::exists(path));
 
     EXPECT_TRUE(file.SaveSettings().ok);
     const QByteArray saved = readAll(path);
     EXPECT_EQ(saved.size(), 3060);
-    EXPECT_EQ(saved, encodeSettings(TSettings{}));
+    EXPECT_EQ(saved, encodeSettings(TSettings {}));
 }
 
 TEST_F(SettingsFileTest, PasswordLivesInTheStoreNotInTheFile)
@@ -71,7 +71,7 @@ TEST_F(SettingsFileTest, PasswordLivesInTheStoreNotInTheFile)
     EXPECT_FALSE(readAll(path).contains("s3cret"));
     EXPECT_EQ(store.entries.value(kProxyPasswordKey), QStringLiteral("s3cret"));
 
-    Settings = TSettings{};
+    Settings = TSettings {};
     TSettingsFile next(path, &store);
     ASSERT_TRUE(next.LoadSettings().ok);
     settle(next);
@@ -89,7 +89,7 @@ TEST_F(SettingsFileTest, PasswordNotKeptWhenSavePasswordIsOff)
     EXPECT_FALSE(store.entries.contains(kProxyPasswordKey));
     EXPECT_FALSE(readAll(path).contains("typed this run"));
 
-    Settings = TSettings{};
+    Settings = TSettings {};
     TSettingsFile next(path, &store);
     next.LoadSettings();
     settle(next);
@@ -134,7 +134,7 @@ TEST_F(SettingsFileTest, UnreadableFileStartsWithDefaultsAndSaysSoOnce)
     EXPECT_FALSE(first.ok);
     EXPECT_TRUE(first.report);
     EXPECT_TRUE(first.error.contains(path));
-    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(Settings == TSettings {});
     const auto second = file.LoadSettings();
     EXPECT_FALSE(second.ok);
     EXPECT_FALSE(second.report);
@@ -148,7 +148,8 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFile)
     Settings.SeekDelta = 3;
 
     // A file-size limit makes the write stop short, like a full disk.
-    struct rlimit saved {};
+    struct rlimit saved
+    { };
     getrlimit(RLIMIT_FSIZE, &saved);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tight = saved;

@@ -34,16 +34,32 @@ TEST(SettingsLayout, FieldsStartAtTheirOffsetsAndNeverOverlap)
         const char *name;
         int offset;
     } expected[] = {
-        {"ViewFlags", 0x000},        {"DriveLetter", 0x050},      {"Texture", 0x054},
-        {"ColorMapping", 0x154},     {"CDDBServer", 0x160},       {"EMail", 0x260},
-        {"ProxyUserPass", 0x660},    {"ToolWindows[0].OffsetX", 0x760},
-        {"ToolWindows[3].Docked", 0x760 + 36 + 8},                {"DockedWindows[0]", 0x790},
-        {"DatabaseWasOpen", 0x794},  {"DatabaseSize.Width", 0x798}, {"CDDBWindowPos.Left", 0x7B0},
-        {"DatabaseView", 0x7C4},     {"DatabaseSortFlags[2]", 0x7D6}, {"VisColorsCyclingSpeed", 0x810},
-        {"VisRotationSpeed", 0x82C}, {"VisEqBands[10]", 0x844 + 40}, {"VisPluginsDir", 0x870},
-        {"VisPluginFile", 0x970},    {"ActiveElementColor", 0xA7C}, {"HintColor", 0xA9C},
-        {"Reserved", 0xAA0},         {"TrayTooltip", 0xAB0},      {"WarnDefPlayer", 0xBB0},
-        {"SavePassword", 0xBF0},
+        { "ViewFlags", 0x000 },
+        { "DriveLetter", 0x050 },
+        { "Texture", 0x054 },
+        { "ColorMapping", 0x154 },
+        { "CDDBServer", 0x160 },
+        { "EMail", 0x260 },
+        { "ProxyUserPass", 0x660 },
+        { "ToolWindows[0].OffsetX", 0x760 },
+        { "ToolWindows[3].Docked", 0x760 + 36 + 8 },
+        { "DockedWindows[0]", 0x790 },
+        { "DatabaseWasOpen", 0x794 },
+        { "DatabaseSize.Width", 0x798 },
+        { "CDDBWindowPos.Left", 0x7B0 },
+        { "DatabaseView", 0x7C4 },
+        { "DatabaseSortFlags[2]", 0x7D6 },
+        { "VisColorsCyclingSpeed", 0x810 },
+        { "VisRotationSpeed", 0x82C },
+        { "VisEqBands[10]", 0x844 + 40 },
+        { "VisPluginsDir", 0x870 },
+        { "VisPluginFile", 0x970 },
+        { "ActiveElementColor", 0xA7C },
+        { "HintColor", 0xA9C },
+        { "Reserved", 0xAA0 },
+        { "TrayTooltip", 0xAB0 },
+        { "WarnDefPlayer", 0xBB0 },
+        { "SavePassword", 0xBF0 },
     };
     for (const auto &e : expected) {
         ASSERT_TRUE(byName.contains(QLatin1String(e.name))) << e.name;
@@ -60,17 +76,17 @@ TEST(SettingsLayout, FieldsStartAtTheirOffsetsAndNeverOverlap)
         end = f.offset + f.size;
     }
     EXPECT_EQ(end, 0xBF1);
-    EXPECT_EQ(encodeSettings(TSettings{}).size(), 3060);
+    EXPECT_EQ(encodeSettings(TSettings {}).size(), 3060);
 }
 
 TEST(SettingsLayout, DefaultsAsStored)
 {
-    const QByteArray image = encodeSettings(TSettings{});
-    EXPECT_EQ(uint8_t(image[0x000]), 0);                      // ViewFlags
-    EXPECT_EQ(le32(image, 0x01C), 1u);                        // RepeatMode
-    EXPECT_EQ(uint8_t(image[0x02C]), 1);                      // ShowHints
-    EXPECT_EQ(le32(image, 0x040), 20u);                       // SnapPixels
-    EXPECT_EQ(image[0x050], ' ');                             // DriveLetter
+    const QByteArray image = encodeSettings(TSettings {});
+    EXPECT_EQ(uint8_t(image[0x000]), 0); // ViewFlags
+    EXPECT_EQ(le32(image, 0x01C), 1u); // RepeatMode
+    EXPECT_EQ(uint8_t(image[0x02C]), 1); // ShowHints
+    EXPECT_EQ(le32(image, 0x040), 20u); // SnapPixels
+    EXPECT_EQ(image[0x050], ' '); // DriveLetter
     EXPECT_EQ(image.mid(0x054, 9), QByteArray("\x08*DEFAULT")); // Texture
     EXPECT_EQ(le32(image, 0x798), 677u);
     EXPECT_EQ(le32(image, 0x79C), 400u);
@@ -115,12 +131,12 @@ TEST(SettingsLayout, ShortFileReplacesOnlyTheBytesItHas)
 {
     // 100 bytes reach into Texture: its length byte and 15 characters.
     QByteArray file(100, '\0');
-    file[0x000] = 2;                   // ViewFlags: brief view
-    file[0x01C] = 2;                   // RepeatMode: one track
-    file[0x050] = 'F';                 // DriveLetter
-    file[0x054] = 3;                   // Texture length 3
+    file[0x000] = 2; // ViewFlags: brief view
+    file[0x01C] = 2; // RepeatMode: one track
+    file[0x050] = 'F'; // DriveLetter
+    file[0x054] = 3; // Texture length 3
     file.replace(0x055, 3, "*AB");
-    const TSettings s = overlaySettings(TSettings{}, file);
+    const TSettings s = overlaySettings(TSettings {}, file);
     EXPECT_EQ(s.ViewFlags, 2);
     EXPECT_EQ(s.RepeatMode, 2);
     EXPECT_FALSE(s.ShowHints); // replaced by a zero byte
@@ -128,7 +144,7 @@ TEST(SettingsLayout, ShortFileReplacesOnlyTheBytesItHas)
     EXPECT_EQ(s.DriveLetter, 'F');
     EXPECT_EQ(s.Texture.text(), QStringLiteral("*AB"));
     EXPECT_TRUE(s.ColorMapping); // beyond the file: default
-    EXPECT_EQ(s.CDDBServer, TSettings{}.CDDBServer);
+    EXPECT_EQ(s.CDDBServer, TSettings {}.CDDBServer);
     EXPECT_EQ(s.CDDBWindowWidth, 260);
     EXPECT_TRUE(s.StopOnExit);
 
@@ -136,7 +152,7 @@ TEST(SettingsLayout, ShortFileReplacesOnlyTheBytesItHas)
     QByteArray cut(0x054 + 4, '\0');
     cut[0x054] = 8;
     cut.replace(0x055, 3, "#XY");
-    EXPECT_EQ(overlaySettings(TSettings{}, cut).Texture.text(), QStringLiteral("#XYFAULT"));
+    EXPECT_EQ(overlaySettings(TSettings {}, cut).Texture.text(), QStringLiteral("#XYFAULT"));
 }
 
 TEST(SettingsLayout, LongFileUsesTheFirst3060Bytes)
@@ -145,7 +161,7 @@ TEST(SettingsLayout, LongFileUsesTheFirst3060Bytes)
     changed.SeekDelta = 7;
     changed.SavePassword = true;
     QByteArray file = encodeSettings(changed) + QByteArray(940, '\xFF');
-    const TSettings s = overlaySettings(TSettings{}, file);
+    const TSettings s = overlaySettings(TSettings {}, file);
     EXPECT_EQ(s.SeekDelta, 7);
     EXPECT_TRUE(s.SavePassword);
     EXPECT_EQ(encodeSettings(s).size(), 3060);
@@ -158,34 +174,34 @@ TEST(SettingsLayout, RoundTripKeepsEveryField)
     s.ColorScheme = -1;
     s.DriveLetter = 'G';
     s.Texture.set(QStringLiteral("/home/user/Bilder/Holz äöü.bmp"));
-    s.ToolWindows[2] = {-15, 300, false};
-    s.DockedWindows = {3, 1, 0, 0};
-    s.DatabaseSortFlags = {false, true, false};
+    s.ToolWindows[2] = { -15, 300, false };
+    s.DockedWindows = { 3, 1, 0, 0 };
+    s.DatabaseSortFlags = { false, true, false };
     s.VisColorsCyclingSpeed = -1.0 / 3.0;
     s.VisEqBands[0] = -50;
     s.VisEqBands[10] = 50;
     s.HintColor = 0x00123456;
     s.IntroscanSeconds = 5000;
-    const TSettings back = overlaySettings(TSettings{}, encodeSettings(s));
+    const TSettings back = overlaySettings(TSettings {}, encodeSettings(s));
     EXPECT_TRUE(back == s);
     EXPECT_EQ(encodeSettings(back), encodeSettings(s));
 }
 
 TEST(SettingsLayout, BoolsReadAnyNonZeroAsTrueAndWriteOne)
 {
-    QByteArray file = encodeSettings(TSettings{});
+    QByteArray file = encodeSettings(TSettings {});
     file[0x004] = char(0x80); // Minimized
-    const TSettings s = overlaySettings(TSettings{}, file);
+    const TSettings s = overlaySettings(TSettings {}, file);
     EXPECT_TRUE(s.Minimized);
     EXPECT_EQ(uint8_t(encodeSettings(s)[0x004]), 1);
 }
 
 TEST(SettingsLayout, ReservedIsNeverRead)
 {
-    QByteArray file = encodeSettings(TSettings{});
+    QByteArray file = encodeSettings(TSettings {});
     file[0xAA0] = 42;
     // Reading it keeps the byte in the record, but no setting depends on it and it is saved as held.
-    const TSettings s = overlaySettings(TSettings{}, file);
+    const TSettings s = overlaySettings(TSettings {}, file);
     TSettings expected;
     expected.Reserved = s.Reserved;
     EXPECT_TRUE(s == expected);
