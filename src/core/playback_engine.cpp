@@ -482,12 +482,19 @@ void TPlaybackEngine::ToggleIntroscan()
 
 // ---- Remote commands -----------------------------------------------------------------------
 
-void TPlaybackEngine::RemotePlayDisc()
+// A play command from outside plays the disc in order: the playlist and intro scan switch off,
+// each with its usual message.
+void TPlaybackEngine::switchOffPlaylistAndIntroscan()
 {
     if (Settings.PlaylistMode)
         TogglePlaylist();
     if (Settings.IntroscanMode)
         ToggleIntroscan();
+}
+
+void TPlaybackEngine::RemotePlayDisc()
+{
+    switchOffPlaylistAndIntroscan();
     if (DiscUnavailable())
         return;
     SeekToTrack(1);
@@ -497,10 +504,7 @@ void TPlaybackEngine::RemotePlayDisc()
 
 void TPlaybackEngine::RemotePlayTrack(int track)
 {
-    if (Settings.PlaylistMode)
-        TogglePlaylist();
-    if (Settings.IntroscanMode)
-        ToggleIntroscan();
+    switchOffPlaylistAndIntroscan();
     if (DiscUnavailable())
         return;
     SeekToTrack(track);

@@ -128,6 +128,7 @@ private:
     void setTransportLamps(int lamps);
     void playEntry(int position);
     void stopAtDiscEnd();
+    void switchOffPlaylistAndIntroscan();
 
     TMainWindowView &m_view;
     QTimer m_mainTimer;
