@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format tidy clean
+.PHONY: all deps configure build run test fuzz bench format tidy clean
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@./scripts/run-tests.sh $(BUILD_DIR)
+	@./scripts/run-fuzz.sh $(BUILD_DIR)-fuzz
+
+fuzz: deps
+	@./scripts/run-fuzz.sh $(BUILD_DIR)-fuzz
 
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVADREL_BUILD_BENCH=ON -DVADREL_BUILD_TESTS=OFF >/dev/null
@@ -35,4 +39,4 @@ tidy: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
