@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/main_form_view.h"
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_queue.h"
 #include "cddb/widgets/cddb_form.h"
+#include "mainwindow/main_window_hooks.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
@@ -93,14 +93,15 @@ void TPlayerApp::createMainWindow()
     if (const SaveResult created = CreateCdplayerIni(); !created)
         reportProblem(QStringLiteral("The disc database could not be created.\r") + created.error);
 
+    // The window places itself and applies its view flags and colours; it is the engine's view
+    // and passes activation and minimising on to the engine.
     m_mainForm = std::make_unique<TVadrelMainForm>();
     m_mainForm->closeRequested = [this] { return closeMainWindow(); };
-    m_view = std::make_unique<TMainFormView>(*m_mainForm);
-    m_engine = std::make_unique<TPlaybackEngine>(*m_view);
+    m_mainForm->hooks.abortCDDBTransactions = [] { AbortCDDBTransactions(); };
+    m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm);
     m_engine->loadDisc = [] { LoadFromDevice(*CD); };
+    m_mainForm->attachEngine(m_engine.get());
     SetPlayerView(m_engine.get());
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_engine.get(),
-        [this](Qt::ApplicationState state) { m_engine->setApplicationActive(state == Qt::ApplicationActive); });
 
     TDiscLoadReactions reactions;
     reactions.mainTickRunning = [this] { return m_mainTickStarted; };
@@ -115,10 +116,6 @@ void TPlayerApp::createMainWindow()
     services.currentDiscChanged = [this] { m_engine->UpdateDiscInfo(); };
     SetCDDBServices(services);
     InstallCDDBWindow();
-
-    const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
-    const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
-    m_mainForm->move(pos.X, pos.Y);
 
     openDevice();
 
@@ -171,30 +168,8 @@ void TPlayerApp::terminate()
 
 void TPlayerApp::handleRemoteCommand(int code, int argument)
 {
-    if (!m_engine)
-        return;
-    switch (code) {
-    case rcPlayDisc:
-        m_engine->RemotePlayDisc();
-        break;
-    case rcPlayTrack:
-        m_engine->RemotePlayTrack(argument);
-        break;
-    case rcStop:
-        m_engine->RemoteStop();
-        break;
-    case rcBringForward:
-        if (m_mainForm) {
-            Settings.ViewFlags &= uint8_t(~vfTray);
-            m_mainForm->show();
-            m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
-            m_mainForm->raise();
-            m_mainForm->activateWindow();
-        }
-        break;
-    default:
-        break;
-    }
+    if (m_mainForm)
+        m_mainForm->RemoteCommand(code, argument);
 }
 
 bool TPlayerApp::closeMainWindow()
@@ -219,8 +194,9 @@ void TPlayerApp::finish()
             StopPlayback();
     }
     SetPlayerView(nullptr);
+    if (m_mainForm)
+        m_mainForm->attachEngine(nullptr);
     m_engine.reset();
-    m_view.reset();
     m_mainForm.reset();
     if (m_device)
         m_device->close();

@@ -11,7 +11,6 @@ class CdDevice;
 class CredentialStore;
 class SingleInstance;
 class TAudioCD;
-class TMainFormView;
 class TPlaybackEngine;
 class TSettingsFile;
 class TVadrelMainForm;
@@ -48,7 +47,6 @@ private:
     std::unique_ptr<TAudioCD> m_disc;
     std::unique_ptr<CdDevice> m_device;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
-    std::unique_ptr<TMainFormView> m_view;
     std::unique_ptr<TPlaybackEngine> m_engine;
     std::unique_ptr<TerminationSignals> m_signals;
     bool m_terminating = false;

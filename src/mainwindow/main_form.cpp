@@ -1,77 +1,360 @@
+// The main window: construction, what the engine shows through TMainWindowView, and the window's
+// own events (close, activation, minimising, painting of the frame).
 #include "mainwindow/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <qdrawutil.h>
 
+#include "core/audio_cd.h"
+#include "core/playback_engine.h"
+#include "mainwindow/banner_menu.h"
+#include "mainwindow/display_widgets.h"
+#include "mainwindow/title_bar.h"
+#include "mainwindow/title_fade.h"
 #include "settings/settings_record.h"
-
-QSize mainWindowSize(uint8_t viewFlags)
-{
-    const bool faders = viewFlags & vfVolume;
-    if (viewFlags & vfMini)
-        return {72 + 282, kCaptionHeight + 43};
-    if (viewFlags & vfBrief)
-        return {375 + (faders ? 64 : 0), kCaptionHeight + 98};
-    return {faders ? 627 : 563, kCaptionHeight + 98};
-}
+#include "settings/textures.h"
+#include "toolkit/apply_colors.h"
+#include "toolkit/caption_button.h"
+#include "toolkit/prim_form.h"
+#include "toolkit/window_chain.h"
 
 TVadrelMainForm::TVadrelMainForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("VadrelMainForm"));
     setWindowTitle(QStringLiteral("Vadrel Studio"));
-    setFixedSize(mainWindowSize(Settings.ViewFlags));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_caption = QStringLiteral("Vadrel Studio");
+
+    // Our title bar starts at the window's top edge: there is no frame above the caption buttons.
+    TCaptionButton::Metrics().FrameHeight = 0;
+
+    LoadTextureReporting(TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
+
+    m_titleBar = new TMainTitleBar(this);
+    m_titleBar->setCaption(m_caption);
+    m_titleBar->onClose = [this] { close(); };
+    m_titleBar->onDoubleClick = [this] { toggleViewFlag(vfMini); };
+    m_titleBar->onContextMenu = [this](QPoint at) { popupSystemMenu(at); };
+    m_titleBar->onIconClick = [this] { popupSystemMenu(mapToGlobal(kClientOrigin)); };
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->move(kClientOrigin);
+
+    m_titleFade = new TTitleFade(this);
+    m_titleFade->setColor = [this](TColor32 c) { m_cdTitlePanel->setTextColor(QColor::fromRgb(rgbOfColor(c))); };
+    m_titleFade->setText = [this](const QString &text) { setPanelTextNow(TTitlePanel::DiscTitle, text); };
+
+    buildPanels();
+    buildButtons();
+    buildFaders();
+    buildCaptionButtons();
+    buildMenus();
+
+    m_trayIcon = new QSystemTrayIcon(this);
+    m_trayClickTimer = new QTimer(this);
+    m_trayClickTimer->setSingleShot(true);
+    connect(m_trayClickTimer, &QTimer::timeout, this, [this] {
+        if (hooks.showTrayPopup)
+            hooks.showTrayPopup(QCursor::pos());
+    });
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { trayActivated(int(reason)); });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        const bool active = state == Qt::ApplicationActive;
+        if (m_engine)
+            m_engine->setApplicationActive(active);
+        if (!active) {
+            setShiftHeld(false);
+            releaseHeldKeys();
+        }
+    });
+
+    TWindowChain &chain = WindowChain();
+    chain.SetMainWindow(this);
+    chain.UpdateMainColors = [this] { UpdateColors(); };
+    chain.ForwardKey = [this](QKeyEvent *key) {
+        if (key->type() == QEvent::KeyPress)
+            handleKeyPress(key);
+        else
+            handleKeyRelease(key);
+    };
+    chain.RemoteCommand = [this](int code, int argument) {
+        QPointer<TVadrelMainForm> self(this);
+        QTimer::singleShot(0, this, [self, code, argument] {
+            if (self)
+                self->RemoteCommand(code, argument);
+        });
+    };
+    chain.OpenCloseToolWindow = [this](int number) { ToggleToolWindow(number, false); };
+    chain.ShowHelp = [this](int context) {
+        if (hooks.showHelp)
+            hooks.showHelp(context);
+    };
+    chain.ShowAbout = [this] {
+        if (hooks.showAbout)
+            hooks.showAbout();
+    };
+
+    UpdateColors();
+    BuildDriveMenu();
+
+    // The window stands where it stood in this view at the last exit.
+    const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
+    const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
+    move(pos.X, pos.Y);
+    SetViewMode(Settings.ViewFlags, false);
 }
 
-void TVadrelMainForm::setDiscTitleText(const QString &text)
+TVadrelMainForm::~TVadrelMainForm()
 {
-    m_discTitle = text;
-    update();
+    if (m_trayIcon)
+        m_trayIcon->hide();
+    while (m_busyDepth > 0)
+        setBusyCursor(false);
+    TWindowChain &chain = WindowChain();
+    if (chain.MainWindow() == this) {
+        chain.SetMainWindow(nullptr);
+        chain.UpdateMainColors = {};
+        chain.ForwardKey = {};
+        chain.RemoteCommand = {};
+        chain.OpenCloseToolWindow = {};
+        chain.ShowHelp = {};
+        chain.ShowAbout = {};
+    }
 }
 
-void TVadrelMainForm::setTrackTitleText(const QString &text)
+void TVadrelMainForm::attachEngine(TPlaybackEngine *engine)
 {
-    m_trackTitle = text;
-    update();
+    m_engine = engine;
+    if (!engine)
+        return;
+    engine->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    // What the engine holds now becomes visible.
+    redrawDisplay(engine->Display, engine->BlinkActive, engine->SeekInProgress);
+    setPanelTextNow(TTitlePanel::DiscTitle, engine->panelText(TTitlePanel::DiscTitle));
+    setPanelTextNow(TTitlePanel::TrackTitle, engine->panelText(TTitlePanel::TrackTitle));
+    if (!engine->FullCaption.isEmpty() && !(Settings.ViewFlags & vfMini))
+        setCaption(engine->FullCaption);
 }
 
-QRect TVadrelMainForm::closeGlyphRect() const
+// ---- What the engine shows -----------------------------------------------------------------
+
+void TVadrelMainForm::showPanelText(TTitlePanel panel, const QString &text, bool fade)
 {
-    return {width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight};
+    if (panel == TTitlePanel::DiscTitle) {
+        if (fade) {
+            startTitleFade(text);
+            return;
+        }
+        m_titleFade->cancel();
+    }
+    setPanelTextNow(panel, text);
 }
+
+void TVadrelMainForm::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    m_titleBar->setCaption(caption);
+}
+
+void TVadrelMainForm::setApplicationTitle(const QString &title)
+{
+    // The platform's window title is what the taskbar shows; our own title bar shows the caption.
+    setWindowTitle(title);
+}
+
+void TVadrelMainForm::redrawDisplay(const TDisplayValues &values, bool blinkActive, bool seekInProgress)
+{
+    const int changed = m_pictures.RedrawDisplay(values, blinkActive, seekInProgress);
+    if (seekInProgress) {
+        if (changed & TDisplayPictures::pDigital)
+            m_digitalView->repaint();
+        if (changed & TDisplayPictures::pMini)
+            m_miniView->repaint();
+        return;
+    }
+    repaintPictures(changed);
+}
+
+void TVadrelMainForm::updateClock()
+{
+    repaintPictures(m_pictures.UpdateClock(currentTime ? currentTime() : QTime::currentTime()));
+}
+
+void TVadrelMainForm::setTransportLamps(int lamps)
+{
+    if (lamps == m_lamps)
+        return;
+    m_lamps = lamps;
+    for (int tag = 1; tag <= 3; ++tag)
+        refreshNavLamp(tag);
+}
+
+void TVadrelMainForm::updateModeLamps()
+{
+    repaintPictures(m_pictures.UpdateModeLamps(
+        Settings.ShuffleMode, Settings.PlaylistMode, Settings.RepeatMode, Settings.IntroscanMode));
+}
+
+void TVadrelMainForm::setGauge(double fraction, bool noDisc)
+{
+    const int changed = m_pictures.SetGauge(fraction, noDisc);
+    if (changed && m_engine && m_engine->SeekInProgress)
+        m_infoView->repaint();
+    else
+        repaintPictures(changed);
+}
+
+void TVadrelMainForm::setTimeModeMarks(int mode)
+{
+    repaintPictures(m_pictures.SetTimeModeMarks(mode));
+}
+
+void TVadrelMainForm::setTrayTip(const QString &text)
+{
+    m_trayTip = text;
+    m_trayIcon->setToolTip(text);
+}
+
+void TVadrelMainForm::updateDriveStatus()
+{
+    const QString letter = QString(QChar::fromLatin1(Settings.DriveLetter));
+    QString hint;
+    TColor32 color = Settings.InactiveElementColor;
+    if (!CD || !CD->Described) {
+        if (CD)
+            CD->Clear();
+        hint = QStringLiteral("CD drive %1: empty");
+    } else if (!CD->HasAudio) {
+        hint = QStringLiteral("CD drive %1: unplayable CD");
+        color = Settings.UnplayableCDIconColor;
+    } else if (CD->HasData) {
+        hint = QStringLiteral("CD drive %1: hybrid CD");
+        color = Settings.HybridCDIconColor;
+    } else {
+        hint = QStringLiteral("CD drive %1: pure audio CD");
+        color = Settings.AudioCDIconColor;
+    }
+    m_cdImg->setToolTip(hint.arg(letter));
+    repaintPictures(m_pictures.SetDriveIconColor(rgbOfColor(color)));
+}
+
+void TVadrelMainForm::setBusyCursor(bool busy)
+{
+    if (busy) {
+        if (m_busyDepth++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0) {
+        if (--m_busyDepth == 0)
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void TVadrelMainForm::showDiscProperties(bool playlistPage)
+{
+    if (hooks.showDiscProperties)
+        hooks.showDiscProperties(playlistPage);
+}
+
+void TVadrelMainForm::enterTrayMode()
+{
+    SetViewMode(Settings.ViewFlags | vfTray, true);
+}
+
+void TVadrelMainForm::minimizeApplication()
+{
+    showMinimized();
+}
+
+void TVadrelMainForm::discReloaded()
+{
+    if (hooks.discReloaded)
+        hooks.discReloaded();
+}
+
+void TVadrelMainForm::discGone()
+{
+    if (hooks.discGone)
+        hooks.discGone();
+}
+
+void TVadrelMainForm::positionShown(uint32_t position)
+{
+    if (hooks.positionShown)
+        hooks.positionShown(position);
+}
+
+void TVadrelMainForm::trackNameShown()
+{
+    if (hooks.trackNameShown)
+        hooks.trackNameShown();
+}
+
+// ---- Queries -------------------------------------------------------------------------------
+
+QString TVadrelMainForm::panelText(TTitlePanel panel) const
+{
+    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->text();
+}
+
+QString TVadrelMainForm::panelHint(TTitlePanel panel) const
+{
+    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->toolTip();
+}
+
+Qt::Alignment TVadrelMainForm::panelAlignment(TTitlePanel panel) const
+{
+    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->alignment();
+}
+
+QColor TVadrelMainForm::discTitleColor() const
+{
+    return m_cdTitlePanel->textColor();
+}
+
+bool TVadrelMainForm::navButtonLit(int tag) const
+{
+    return tag >= 1 && tag <= 8 && m_navLit[size_t(tag)];
+}
+
+bool TVadrelMainForm::fadeRunning() const
+{
+    return m_titleFade->running();
+}
+
+QWidget *TVadrelMainForm::element(const QString &name) const
+{
+    return findChild<QWidget *>(name);
+}
+
+QImage TVadrelMainForm::renderWindow()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    render(&image);
+    return image;
+}
+
+// ---- Window events -------------------------------------------------------------------------
 
 void TVadrelMainForm::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const auto color = [](TColor32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    p.fillRect(rect(), palette().window());
-    const QRect caption(0, 0, width(), kCaptionHeight);
-    p.fillRect(caption, palette().highlight());
-    p.setPen(palette().highlightedText().color());
-    p.drawText(caption.adjusted(6, 0, -kCaptionHeight, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
-    p.drawText(closeGlyphRect(), Qt::AlignCenter, QStringLiteral("\u00D7"));
-
-    const QRect display = rect().adjusted(4, kCaptionHeight + 4, -4, -4);
-    p.fillRect(display, color(Settings.DisplayBackgroundColor));
-    p.setPen(color(Settings.ActiveElementColor));
-    const QRect upper(display.left(), display.top(), display.width(), display.height() / 2);
-    const QRect lower(display.left(), upper.bottom(), display.width(), display.height() - upper.height());
-    p.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, m_discTitle);
-    p.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, m_trackTitle);
-}
-
-void TVadrelMainForm::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || event->position().y() >= kCaptionHeight)
-        return QWidget::mousePressEvent(event);
-    if (closeGlyphRect().contains(event->position().toPoint())) {
-        close();
-        return;
-    }
-    if (QWindow *w = windowHandle())
-        w->startSystemMove();
+    if (HasTexture())
+        TileTexture(p, 0, 0, width(), height());
+    else
+        p.fillRect(rect(), palette().window());
+    // A raised frame around the whole window.
+    qDrawWinPanel(&p, rect(), palette(), false, nullptr);
 }
 
 void TVadrelMainForm::closeEvent(QCloseEvent *event)
@@ -80,5 +363,40 @@ void TVadrelMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    Q_EMIT closing();
     event->accept();
+}
+
+void TVadrelMainForm::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ActivationChange:
+        m_titleBar->setActive(isActiveWindow());
+        if (!isActiveWindow())
+            setShiftHeld(false);
+        break;
+    case QEvent::WindowStateChange:
+        if (m_engine)
+            m_engine->setMinimized(isMinimized());
+        break;
+    case QEvent::ThemeChange:
+        // The system's colours changed: the texture's tint follows them, every window recolours.
+        LoadTextureReporting(TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
+        ApplyColors();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TVadrelMainForm::event(QEvent *event)
+{
+    // The window sees keys before its controls: Tab and the arrows are not focus moves here.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKeyPress(key))
+            return true;
+    }
+    return QWidget::event(event);
 }

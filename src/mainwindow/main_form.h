@@ -1,37 +1,266 @@
-// The player's main window: a frameless window that draws its own title bar, sized by the view.
+// The player's main window: a frameless window that draws its own title bar and imitates the front
+// of a hardware player (digital display, information panel, title panels, navigation and service
+// buttons, volume faders) in the full, brief and mini views and in tray mode. It shows what the
+// playback engine tells it through TMainWindowView and hands every command to the engine.
 #pragma once
 
+#include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QTime>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <memory>
 
-inline constexpr int kCaptionHeight = 18;
+#include "core/main_window_view.h"
+#include "mainwindow/display_pictures.h"
+#include "mainwindow/main_layout.h"
+#include "mainwindow/main_window_hooks.h"
 
-// Outer size of the main window for a set of view flags.
-QSize mainWindowSize(uint8_t viewFlags);
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class TBannerMenu;
+class TBevelPanel;
+class TCaptionButton;
+class TClickArea;
+class TGlyphButton;
+class TGlyphTrackBar;
+class TMainTitleBar;
+class TPictureView;
+class TPlaybackEngine;
+class TPrimForm;
+class TTitleFade;
+class TTitlePanelView;
+enum class TSeekDirection;
 
-class TVadrelMainForm : public QWidget
+class TVadrelMainForm : public QWidget, public TMainWindowView
 {
     Q_OBJECT
 public:
     explicit TVadrelMainForm(QWidget *parent = nullptr);
+    ~TVadrelMainForm() override;
 
-    void setDiscTitleText(const QString &text);
-    void setTrackTitleText(const QString &text);
-    QString discTitleText() const { return m_discTitle; }
-    QString trackTitleText() const { return m_trackTitle; }
+    // The engine that runs the player; the window only draws and forwards commands. Until one is
+    // attached the commands do nothing. The engine is made with this window as its view.
+    void attachEngine(TPlaybackEngine *engine);
+    TPlaybackEngine *engine() const { return m_engine; }
 
+    // Windows and services that live elsewhere.
+    TMainWindowHooks hooks;
     // Asked before the window closes; returning false keeps it open.
     std::function<bool()> closeRequested;
+    // The local time the clock shows (tests fix it).
+    std::function<QTime()> currentTime = [] { return QTime::currentTime(); };
+
+    // Applies view flags (layout, tray mode, always on top) and announces the change.
+    void SetViewMode(uint8_t flags, bool announce);
+    // Colour application: every picture reloaded and recoloured, every element redrawn.
+    void UpdateColors();
+    // The commands of a later launch: 1 play disc, 2 play track, 3 stop, 100 bring forward (leaves
+    // tray mode), 200 open or close a tool window.
+    void RemoteCommand(int code, int argument);
+    // Opens or closes tool window 1..4.
+    void ToggleToolWindow(int kind, bool visible);
+    // Rebuilds the drive menu from the program's CD drive table.
+    void BuildDriveMenu();
+
+    // Commands by navigation button tag 1..8 (the transport of the tray pop-up uses them too).
+    void NavigateCommand(int tag);
+
+    // TMainWindowView.
+    void showPanelText(TTitlePanel panel, const QString &text, bool fade) override;
+    void setCaption(const QString &caption) override;
+    void setApplicationTitle(const QString &title) override;
+    void redrawDisplay(const TDisplayValues &values, bool blinkActive, bool seekInProgress) override;
+    void updateClock() override;
+    void setTransportLamps(int lamps) override;
+    void updateModeLamps() override;
+    void setGauge(double fraction, bool noDisc) override;
+    void setTimeModeMarks(int mode) override;
+    void setTrayTip(const QString &text) override;
+    void updateDriveStatus() override;
+    void checkDriveMenuItem(char letter) override;
+    void setBusyCursor(bool busy) override;
+    void showDiscProperties(bool playlistPage) override;
+    void enterTrayMode() override;
+    void minimizeApplication() override;
+    void discReloaded() override;
+    void discGone() override;
+    void positionShown(uint32_t position) override;
+    void trackNameShown() override;
+
+    // What the window shows, for the program and for tests.
+    QString caption() const { return m_caption; }
+    QString panelText(TTitlePanel panel) const;
+    QString panelHint(TTitlePanel panel) const;
+    Qt::Alignment panelAlignment(TTitlePanel panel) const;
+    QColor discTitleColor() const;
+    const TDisplayPictures &pictures() const { return m_pictures; }
+    int transportLamps() const { return m_lamps; }
+    bool navButtonLit(int tag) const;
+    TGlyphButton *navButton(int tag) const { return m_nav[size_t(tag)]; }
+    TGlyphButton *pultButton(int tag) const { return m_pult[size_t(tag)]; }
+    TCaptionButton *captionButton(int tag) const { return m_captionButtons[size_t(tag)]; }
+    TGlyphTrackBar *fader(int tag) const { return m_faders[size_t(tag)]; }
+    TBannerMenu *systemMenu() const { return m_systemMenu; }
+    QMenu *timeMenu() const { return m_timeMenu; }
+    QMenu *tracksMenu() const { return m_tracksMenu; }
+    QMenu *driveMenu() const { return m_driveMenu; }
+    QMenu *cddbMenu() const { return m_cddbMenu; }
+    QMenu *volumeMenu() const { return m_volumeMenu; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    bool fadeRunning() const;
+    // The widget of a named element (objectName), for tests.
+    QWidget *element(const QString &name) const;
+    // The menu item of a system-menu tag (the items carry their tag), for tests.
+    QAction *systemMenuItem(int tag) const;
+    // The whole window as it looks now, at its own size.
+    QImage renderWindow();
+
+    // Fills a tracks menu: one radio item per track of a reachable disc with audio; choosing one
+    // plays that track.
+    void FillTracksMenu(QMenu *menu);
+    // Processes a key as the window's own keyboard handling does (also for keys of tool windows).
+    bool processKeyPress(QKeyEvent *event) { return handleKeyPress(event); }
+    bool processKeyRelease(QKeyEvent *event) { return handleKeyRelease(event); }
+
+Q_SIGNALS:
+    void closing();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    QRect closeGlyphRect() const;
+    friend class TMainTitleBar;
 
-    QString m_discTitle;
-    QString m_trackTitle;
+    // Building (main_form_build.cpp).
+    void buildPanels();
+    void buildButtons();
+    void buildFaders();
+    void buildCaptionButtons();
+    void placeElements();
+    // Menus (main_menus.cpp).
+    void buildMenus();
+    void buildSystemMenu();
+    void buildTimeMenu();
+    void buildCDDBMenu();
+    void buildVolumeMenu();
+    void prepareSystemMenu();
+    void prepareCDDBMenu();
+    void prepareTimeMenu();
+    void prepareVolumeMenu();
+    void popupSystemMenu(QPoint globalPos);
+    void systemMenuCommand(int tag);
+    QAction *addItem(
+        QMenu *menu, const QString &text, int tag, const QKeySequence &shortcut, std::function<void()> run);
+    // Commands (main_commands.cpp).
+    bool discReachable() const;
+    void seekFivePercent(bool forward);
+    void serviceCommand(int tag);
+    void toggleViewFlag(uint8_t flag);
+    void setView(uint8_t setBits, uint8_t clearBits);
+    void leaveTrayMode();
+    void toggleCDMute();
+    void cddbCommand(int tag);
+    void gaugeClicked(QPoint pos, Qt::MouseButton button);
+    void speakerClicked(int channel);
+    void modeLampClicked(int tag);
+    void timePanelClicked(Qt::MouseButton button, QPoint globalPos);
+    void showStatus(const QString &text);
+    // Keys (main_keys.cpp).
+    bool handleKeyPress(QKeyEvent *event);
+    bool handleKeyRelease(QKeyEvent *event);
+    bool matchSystemShortcut(const QKeySequence &key);
+    void volumeStep(bool up);
+    void setShiftHeld(bool held);
+    void releaseHeldKeys();
+    // Faders (main_faders.cpp).
+    void faderChanged(TGlyphTrackBar *fader, int delta);
+    void applyFaderChange(int movedTag, int delta);
+    void setLockChannels(bool on);
+    void paintLockMarks();
+    void synchronizeChannels();
+    void readCDVolume();
+    // Drawing and colours (main_display.cpp).
+    void repaintPictures(int changed);
+    void refreshNavLamp(int tag);
+    void loadNavButtons();
+    void recolorFaderPictures();
+    void setPanelTextNow(TTitlePanel panel, const QString &text);
+    void placeCaptionGlyphs();
+    void startTitleFade(const QString &text);
+    // Tray (main_tray.cpp).
+    void showTrayIcon(bool shown);
+    void trayActivated(int reason);
+
+    TPlaybackEngine *m_engine = nullptr;
+    TDisplayPictures m_pictures;
+    TMainLayout m_layout;
+
+    QWidget *m_client = nullptr;
+    TMainTitleBar *m_titleBar = nullptr;
+    TBevelPanel *m_digitalPanel = nullptr;
+    TPictureView *m_digitalView = nullptr;
+    TTitlePanelView *m_cdTitlePanel = nullptr;
+    TTitlePanelView *m_trackNamePanel = nullptr;
+    TBevelPanel *m_infoPanel = nullptr;
+    TPictureView *m_infoView = nullptr;
+    TBevelPanel *m_navigatePanel = nullptr;
+    TBevelPanel *m_pultPanel = nullptr;
+    TBevelPanel *m_minidigiPanel = nullptr;
+    TPictureView *m_miniView = nullptr;
+    TClickArea *m_pbTime = nullptr;
+    TClickArea *m_pbTime2 = nullptr;
+    TClickArea *m_pbSysTime = nullptr;
+    TClickArea *m_cdImg = nullptr;
+    TClickArea *m_pbGauge = nullptr;
+    std::array<TClickArea *, 2> m_speakers {};
+    std::array<TClickArea *, 4> m_lampAreas {};
+    std::array<TClickArea *, 4> m_miniLampAreas {};
+    std::array<TGlyphButton *, 9> m_nav {};
+    std::array<TGlyphButton *, 9> m_pult {};
+    std::array<bool, 9> m_navLit {};
+    std::array<QImage, 9> m_navUnlitGlyph {};
+    std::array<QImage, 9> m_navLitGlyph {};
+    bool m_navLoading = false;
+    std::array<bool, 2> m_channelMuted {};
+    std::array<TCaptionButton *, 4> m_captionButtons {};
+    std::array<TGlyphTrackBar *, 2> m_faders {};
+    QImage m_knobPicture;
+
+    TBannerMenu *m_systemMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_playbackMenu = nullptr;
+    QMenu *m_tracksMenu = nullptr;
+    QMenu *m_driveMenu = nullptr;
+    QMenu *m_timeMenu = nullptr;
+    QMenu *m_servicesMenu = nullptr;
+    QMenu *m_cddbMenu = nullptr;
+    QMenu *m_volumeMenu = nullptr;
+    QAction *m_tracksMenuItem = nullptr;
+
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QTimer *m_trayClickTimer = nullptr;
+    TTitleFade *m_titleFade = nullptr;
+
+    QString m_caption;
+    QString m_trayTip;
+    int m_lamps = -1;
+    int m_busyDepth = 0;
+    bool m_shiftHeld = false;
+    // Letter keys whose button shows pressed, and the seek key held.
+    int m_heldKey = 0;
+    int m_seekKey = 0;
+    bool m_seekByButton = false;
+    int m_suspendedPaint = 0;
 };

@@ -1,0 +1,309 @@
+// The commands of the main window: transport, services, views, the clicks on the display, the
+// CDDB items, the remote commands of later launches and the tool windows.
+#include "mainwindow/main_form.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <cmath>
+
+#include "cddb/cddb_job.h"
+#include "cddb/cddb_messages.h"
+#include "cddb/cddb_queue.h"
+#include "cddb/cddb_transaction.h"
+#include "core/audio_cd.h"
+#include "core/cd_operations.h"
+#include "core/disc_identifiers.h"
+#include "core/playback_engine.h"
+#include "core/playback_state.h"
+#include "mainwindow/display_widgets.h"
+#include "settings/settings_record.h"
+#include "toolkit/prim_form.h"
+#include "toolkit/window_chain.h"
+
+namespace {
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+TPrimForm *openToolWindow(int number)
+{
+    for (TPrimForm *w : WindowChain().ToolWindows())
+        if (w->Number() == number)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+bool TVadrelMainForm::discReachable() const
+{
+    return !DiscUnavailable();
+}
+
+void TVadrelMainForm::showStatus(const QString &text)
+{
+    if (m_engine)
+        m_engine->ShowStatus(text);
+}
+
+void TVadrelMainForm::NavigateCommand(int tag)
+{
+    if (!m_engine)
+        return;
+    switch (tag) {
+    case 1:
+        m_engine->Stop();
+        break;
+    case 2:
+        m_engine->Play();
+        break;
+    case 3:
+        m_engine->Pause();
+        break;
+    case 4:
+        m_engine->Previous();
+        break;
+    case 7:
+        m_engine->Next();
+        break;
+    case 8:
+        m_engine->EjectClose(m_shiftHeld || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+        break;
+    default:
+        break; // Backward and Forward act while held
+    }
+}
+
+void TVadrelMainForm::seekFivePercent(bool forward)
+{
+    if (!discReachable() || !CD || !CD->Described || CurrentTrack < 1 || CurrentTrack > CD->TrackCount())
+        return;
+    const int step = CD->Tracks(CurrentTrack - 1).Length * 5 / 100;
+    SeekRelative(forward ? step : -step);
+}
+
+void TVadrelMainForm::serviceCommand(int tag)
+{
+    switch (tag) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        ToggleToolWindow(tag, true);
+        break;
+    case 5:
+        showDiscProperties(false);
+        break;
+    case 6:
+        if (hooks.showDatabaseWindow)
+            hooks.showDatabaseWindow();
+        break;
+    case 7:
+        toggleViewFlag(vfVolume);
+        break;
+    case 8:
+        if (hooks.showSetup)
+            hooks.showSetup();
+        break;
+    default:
+        break;
+    }
+}
+
+void TVadrelMainForm::toggleViewFlag(uint8_t flag)
+{
+    SetViewMode(Settings.ViewFlags ^ flag, true);
+}
+
+void TVadrelMainForm::setView(uint8_t setBits, uint8_t clearBits)
+{
+    SetViewMode(uint8_t((Settings.ViewFlags & ~clearBits) | setBits), true);
+}
+
+void TVadrelMainForm::leaveTrayMode()
+{
+    if (Settings.ViewFlags & vfTray)
+        SetViewMode(Settings.ViewFlags & uint8_t(~vfTray), true);
+}
+
+void TVadrelMainForm::toggleCDMute()
+{
+    if (!hooks.cdMuted || !hooks.setCDMuted)
+        return;
+    const std::optional<bool> muted = hooks.cdMuted();
+    if (!muted)
+        return;
+    if (hooks.setCDMuted(!*muted))
+        showStatus(QStringLiteral("Mute is ") + onOff(!*muted));
+}
+
+void TVadrelMainForm::ToggleToolWindow(int kind, bool visible)
+{
+    if (kind < 1 || kind > 4)
+        return;
+    if (TPrimForm *open = openToolWindow(kind)) {
+        CloseToolWindow(open);
+        return;
+    }
+    if (!hooks.createToolWindow)
+        return;
+    TPrimForm *window = nullptr;
+    {
+        setBusyCursor(true);
+        window = hooks.createToolWindow(kind);
+        setBusyCursor(false);
+    }
+    if (!window)
+        return;
+    OpenToolWindow(
+        window, visible && mainViewOf(Settings.ViewFlags) == TMainView::Full && !(Settings.ViewFlags & vfTray));
+}
+
+void TVadrelMainForm::RemoteCommand(int code, int argument)
+{
+    switch (code) {
+    case 1:
+        if (m_engine)
+            m_engine->RemotePlayDisc();
+        break;
+    case 2:
+        if (m_engine)
+            m_engine->RemotePlayTrack(argument);
+        break;
+    case 3:
+        if (m_engine)
+            m_engine->RemoteStop();
+        break;
+    case 100:
+        leaveTrayMode();
+        show();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+        break;
+    case kOpenCloseToolWindowCommand:
+        ToggleToolWindow(argument, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Clicks on the display -----------------------------------------------------------------
+
+void TVadrelMainForm::timePanelClicked(Qt::MouseButton button, QPoint globalPos)
+{
+    if (button == Qt::LeftButton) {
+        if (m_engine)
+            m_engine->StepTimeDisplayMode();
+    } else if (button == Qt::RightButton) {
+        m_timeMenu->popup(globalPos);
+    }
+}
+
+void TVadrelMainForm::gaugeClicked(QPoint pos, Qt::MouseButton button)
+{
+    if (button == Qt::RightButton) {
+        Settings.GaugeShowsDisc = !Settings.GaugeShowsDisc;
+        repaintPictures(m_pictures.SetGaugeDiscMark(Settings.GaugeShowsDisc));
+        if (m_engine && CD && CD->Described && discReachable()) {
+            uint32_t position = 0;
+            if (CDDevice && CDDevice->position(position))
+                m_engine->UpdateTimeDisplay(position);
+        }
+        return;
+    }
+    if (button != Qt::LeftButton || !CD || !CD->Described || !discReachable())
+        return;
+    if (m_engine && m_engine->SeekInProgress)
+        return;
+    const double fraction = std::clamp(double(pos.x()) / (m_pbGauge->width() - 1), 0.0, 1.0);
+    int second = 0;
+    if (Settings.GaugeShowsDisc) {
+        second = int(fraction * CD->Length);
+    } else {
+        if (CurrentTrack < 1 || CurrentTrack > CD->TrackCount())
+            return;
+        const TTrack &t = CD->Tracks(CurrentTrack - 1);
+        second = t.Start + int(fraction * t.Length);
+    }
+    SeekTo(DiscSecondsToTMSF(second));
+}
+
+void TVadrelMainForm::speakerClicked(int channel)
+{
+    if (!discReachable() || channel < 0 || channel > 1)
+        return;
+    const bool mute = !m_channelMuted[size_t(channel)];
+    const CdChannel which = channel == 0 ? CdChannel::Left : CdChannel::Right;
+    if (!MciCommand([which, mute](CdDevice &d) { return d.setChannelEnabled(which, !mute); }, true))
+        return;
+    m_channelMuted[size_t(channel)] = mute;
+    repaintPictures(m_pictures.SetSpeakerLit(channel, !mute));
+    showStatus((channel == 0 ? QStringLiteral("Left channel mute is ") : QStringLiteral("Right channel mute is "))
+        + onOff(mute));
+}
+
+void TVadrelMainForm::modeLampClicked(int tag)
+{
+    if (!m_engine)
+        return;
+    switch (tag) {
+    case 0:
+        m_engine->ToggleShuffle();
+        break;
+    case 1:
+        m_engine->TogglePlaylist();
+        break;
+    case 2:
+        m_engine->ToggleRepeat();
+        break;
+    case 3:
+        m_engine->ToggleIntroscan();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- CDDB ----------------------------------------------------------------------------------
+
+void TVadrelMainForm::cddbCommand(int tag)
+{
+    if (tag == 5) {
+        RunQueuedJobs();
+        return;
+    }
+    if (tag == 6) {
+        if (hooks.abortCDDBTransactions)
+            hooks.abortCDDBTransactions();
+        else if (CDDBTransaction *run = CDDBTransaction::current())
+            run->close();
+        return;
+    }
+    if (!CD || !discReachable())
+        return;
+    const bool submission = tag == 2 || tag == 4;
+    if (submission && !CheckSubmissionFields(*CD))
+        return;
+    const QString query = CDDBQueryString();
+    switch (tag) {
+    case 1:
+        AddDownloadJob(*CD, query);
+        break;
+    case 2:
+        AddSubmissionJob(*CD, query);
+        break;
+    case 3:
+        QueueCDDBJob(*CD, query, CDDBDownload);
+        break;
+    case 4:
+        QueueCDDBJob(*CD, query, CDDBSubmission);
+        break;
+    default:
+        break;
+    }
+}

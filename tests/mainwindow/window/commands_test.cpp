@@ -1,0 +1,350 @@
+// Commands of the main window from keys, buttons, menus and clicks on the display, with the disc
+// of the rig in the drive.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+#include "core/cd_operations.h"
+#include "core/message_dlg.h"
+#include "core/playback_state.h"
+#include "main_window_rig.h"
+#include "mainwindow/banner_menu.h"
+#include "settings/settings_record.h"
+#include "toolkit/glyph_button.h"
+#include "toolkit/glyph_track_bar.h"
+
+namespace {
+
+class MainWindowCommands : public ::testing::Test
+{
+protected:
+    MainWindowRig rig { silentTracks({ 30, 40, 50, 60 }) };
+    TVadrelMainForm &form = *rig.form;
+
+    void SetUp() override { form.show(); }
+
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(&form, Qt::Key(key), mods); }
+    void release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyRelease(&form, Qt::Key(key), mods); }
+    QString title() const { return form.panelText(TTitlePanel::DiscTitle); }
+};
+
+// Each letter key presses its button while down and runs its command once, on the key press.
+TEST_F(MainWindowCommands, LetterKeysPressTheirButtonsAndRunOnce)
+{
+    struct Case
+    {
+        int key;
+        int tag;
+        std::function<bool(MainWindowRig &)> after;
+    };
+    const Case cases[] = {
+        { Qt::Key_P, 2, [](MainWindowRig &r) { return r.mode() == int(CdMode::Playing); } },
+        { Qt::Key_N, 7, [](MainWindowRig &r) { return r.track() == 2; } },
+        { Qt::Key_V, 4, [](MainWindowRig &r) { return r.track() == 1; } },
+        { Qt::Key_U, 3, [](MainWindowRig &r) { return r.mode() != int(CdMode::Playing); } },
+        { Qt::Key_S, 1, [](MainWindowRig &r) { return r.seconds() == 0 && r.mode() == int(CdMode::Stopped); } },
+        { Qt::Key_J, 8, [](MainWindowRig &r) { return r.mode() == int(CdMode::Open); } },
+    };
+    for (const Case &c : cases) {
+        press(c.key);
+        EXPECT_TRUE(form.navButton(c.tag)->Pressed()) << c.tag;
+        EXPECT_TRUE(form.navButtonLit(c.tag)) << c.tag;
+        EXPECT_TRUE(c.after(rig)) << c.tag;
+        release(c.key);
+        EXPECT_FALSE(form.navButton(c.tag)->Pressed()) << c.tag;
+        rig.tick();
+    }
+}
+
+TEST_F(MainWindowCommands, TransportLampsFollowTheDevice)
+{
+    press(Qt::Key_P);
+    release(Qt::Key_P);
+    rig.run(2000);
+    EXPECT_EQ(form.transportLamps(), tlPlay);
+    EXPECT_TRUE(form.navButtonLit(2));
+    EXPECT_FALSE(form.navButtonLit(1));
+    press(Qt::Key_U);
+    release(Qt::Key_U);
+    rig.tick();
+    EXPECT_EQ(form.transportLamps(), tlPlay | tlPause);
+    EXPECT_TRUE(form.navButtonLit(3));
+}
+
+TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
+{
+    Settings.SeekDelta = 2;
+    press(Qt::Key_F);
+    EXPECT_TRUE(form.navButton(6)->Pressed());
+    EXPECT_TRUE(rig.engine->SeekInProgress);
+    for (int i = 0; i < 5; ++i)
+        rig.engine->SeekTick();
+    EXPECT_EQ(rig.engine->Display.Seconds, 10);
+    // The main tick does not move the shown time while the key is held.
+    rig.tick();
+    EXPECT_EQ(rig.engine->Display.Seconds, 10);
+    release(Qt::Key_F);
+    EXPECT_FALSE(form.navButton(6)->Pressed());
+    EXPECT_FALSE(rig.engine->SeekInProgress);
+    EXPECT_EQ(rig.seconds(), 10);
+    // Holding B goes back the same way.
+    press(Qt::Key_B);
+    EXPECT_TRUE(form.navButton(5)->Pressed());
+    rig.engine->SeekTick();
+    release(Qt::Key_B);
+    EXPECT_EQ(rig.seconds(), 8);
+}
+
+TEST_F(MainWindowCommands, ForwardButtonHeldWithTheMouse)
+{
+    QTest::mousePress(form.navButton(6), Qt::LeftButton);
+    EXPECT_TRUE(rig.engine->SeekInProgress);
+    rig.engine->SeekTick();
+    QTest::mouseRelease(form.navButton(6), Qt::LeftButton);
+    EXPECT_FALSE(rig.engine->SeekInProgress);
+    EXPECT_EQ(rig.seconds(), 2);
+}
+
+TEST_F(MainWindowCommands, ShiftShowsTheForcedEjectAndShiftJEjectsAnOpenDoorAgain)
+{
+    press(Qt::Key_J);
+    release(Qt::Key_J);
+    ASSERT_EQ(rig.mode(), int(CdMode::Open));
+    press(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(form.navButtonLit(8));
+    press(Qt::Key_J, Qt::ShiftModifier);
+    EXPECT_EQ(rig.mode(), int(CdMode::Open));
+    release(Qt::Key_J, Qt::ShiftModifier);
+    release(Qt::Key_Shift);
+    EXPECT_FALSE(form.navButtonLit(8));
+    // Without Shift the door closes.
+    press(Qt::Key_J);
+    release(Qt::Key_J);
+    EXPECT_NE(rig.mode(), int(CdMode::Open));
+}
+
+TEST_F(MainWindowCommands, KeyUpWithCtrlRunsTheSystemMenuShortcut)
+{
+    QList<int> opened;
+    int setups = 0;
+    form.hooks.createToolWindow = [&](int number) -> TPrimForm * {
+        opened << number;
+        return nullptr;
+    };
+    form.hooks.showSetup = [&] { ++setups; };
+    press(Qt::Key_T, Qt::ControlModifier);
+    release(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(opened, QList<int> { 2 });
+    // S alone stops; with Ctrl it is the setup window.
+    press(Qt::Key_S);
+    release(Qt::Key_S);
+    EXPECT_EQ(setups, 0);
+    press(Qt::Key_S, Qt::ControlModifier);
+    release(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(setups, 1);
+    // A plain key without a command does nothing.
+    press(Qt::Key_T);
+    release(Qt::Key_T);
+    EXPECT_EQ(opened, QList<int> { 2 });
+}
+
+TEST_F(MainWindowCommands, ShortcutsOfModesAndTimeDisplay)
+{
+    // Ctrl+Shift+1 arrives as Ctrl+Shift+! on the number row.
+    press(Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    release(Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Settings.ShuffleMode);
+    EXPECT_EQ(title(), QStringLiteral("Shuffle mode is ON"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    release(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Settings.TimeDisplayMode, 1);
+}
+
+TEST_F(MainWindowCommands, HiddenItemsHaveNoShortcutsInTrayMode)
+{
+    QList<int> opened;
+    form.hooks.createToolWindow = [&](int number) -> TPrimForm * {
+        opened << number;
+        return nullptr;
+    };
+    form.SetViewMode(Settings.ViewFlags | vfTray, true);
+    press(Qt::Key_D, Qt::ControlModifier);
+    release(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(opened.isEmpty());
+    form.SetViewMode(Settings.ViewFlags & ~vfTray, true);
+    release(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(opened, QList<int> { 1 });
+}
+
+TEST_F(MainWindowCommands, TestExceptionOnCtrlAltShiftF12)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    try {
+        form.processKeyPress(&key);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Test exception");
+    }
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    EXPECT_NO_THROW(form.processKeyPress(&plain));
+}
+
+TEST_F(MainWindowCommands, ArrowsSeekFivePercentOfTheTrack)
+{
+    rig.engine->Play();
+    rig.run(1000);
+    SeekToTrack(2); // 40 s: 5 % is 2 s
+    rig.tick();
+    press(Qt::Key_Right);
+    release(Qt::Key_Right);
+    EXPECT_EQ(rig.track(), 2);
+    EXPECT_EQ(rig.seconds(), 2);
+    press(Qt::Key_Left);
+    EXPECT_EQ(rig.seconds(), 0);
+}
+
+TEST_F(MainWindowCommands, TwoStatusMessagesWithinTwoSecondsRestoreTheTitleOnce)
+{
+    ASSERT_EQ(title(), QStringLiteral("Test Disc"));
+    rig.engine->ShowStatus(QStringLiteral("First"));
+    rig.tick();
+    rig.tick();
+    rig.engine->ShowStatus(QStringLiteral("Second"));
+    for (int i = 0; i < 3; ++i) {
+        rig.tick();
+        EXPECT_EQ(title(), QStringLiteral("Second"));
+    }
+    rig.tick();
+    EXPECT_TRUE(form.fadeRunning());
+    EXPECT_EQ(title(), QStringLiteral("Second"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.fadeRunning(), 2000);
+    EXPECT_EQ(title(), QStringLiteral("Test Disc"));
+    EXPECT_EQ(form.discTitleColor(), QColor::fromRgb(rgbOfColor(Settings.ActiveElementColor)));
+}
+
+TEST_F(MainWindowCommands, AmpersandsInTrackNamesAreShownAsThey)
+{
+    rig.disc.Tracks(0).Name = QStringLiteral("Rock & Roll");
+    rig.engine->ShowTrackName();
+    EXPECT_EQ(form.panelText(TTitlePanel::TrackTitle), QStringLiteral("Rock & Roll"));
+    form.FillTracksMenu(form.tracksMenu());
+    const QList<QAction *> items = form.tracksMenu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("  1.  Rock && Roll"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("  2.  Track 2"));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(form.tracksMenu()->defaultAction(), items[0]);
+    // Choosing a track plays it.
+    items[2]->trigger();
+    EXPECT_EQ(rig.track(), 3);
+    EXPECT_EQ(rig.mode(), int(CdMode::Playing));
+}
+
+TEST_F(MainWindowCommands, TitleWiderThanItsPanelIsLeftAlignedWithTheWholeTitleInTheHint)
+{
+    const QString wide = QStringLiteral("A disc title far too long to stand in the panel at all");
+    rig.engine->SetPanelText(TTitlePanel::DiscTitle, wide);
+    EXPECT_EQ(form.panelAlignment(TTitlePanel::DiscTitle), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(form.panelHint(TTitlePanel::DiscTitle), QStringLiteral("CD Title : \"") + wide + QLatin1Char('"'));
+    rig.engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Short"));
+    EXPECT_EQ(form.panelAlignment(TTitlePanel::DiscTitle), Qt::AlignCenter);
+    EXPECT_EQ(form.panelHint(TTitlePanel::DiscTitle), QStringLiteral("CD Title"));
+}
+
+TEST_F(MainWindowCommands, DisplayClicks)
+{
+    QTest::mouseClick(form.element(QStringLiteral("pbTime")), Qt::LeftButton);
+    EXPECT_EQ(Settings.TimeDisplayMode, 1);
+    EXPECT_EQ(title(), QStringLiteral("Track remaining time"));
+
+    QTest::mouseClick(form.element(QStringLiteral("RepeatImg")), Qt::LeftButton);
+    EXPECT_EQ(Settings.RepeatMode, 2);
+    EXPECT_EQ(title(), QStringLiteral("Repeat 1 mode ON"));
+
+    // The gauge maps x / (width - 1) onto the current track: 30 s at x 85 of 0..85 is its end.
+    QWidget *gauge = form.element(QStringLiteral("pbGauge"));
+    QTest::mouseClick(gauge, Qt::LeftButton, {}, QPoint(gauge->width() / 2, 5));
+    EXPECT_EQ(rig.seconds(), 15);
+    QTest::mouseClick(gauge, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(Settings.GaugeShowsDisc);
+
+    QTest::mouseClick(form.element(QStringLiteral("LeftSP")), Qt::LeftButton);
+    EXPECT_EQ(title(), QStringLiteral("Left channel mute is ON"));
+    QTest::mouseClick(form.element(QStringLiteral("LeftSP")), Qt::LeftButton);
+    EXPECT_EQ(title(), QStringLiteral("Left channel mute is OFF"));
+
+    int properties = 0;
+    form.hooks.showDiscProperties = [&](bool playlistPage) { properties += playlistPage ? 10 : 1; };
+    QTest::mouseClick(form.element(QStringLiteral("CDImg")), Qt::LeftButton);
+    QTest::mouseDClick(form.element(QStringLiteral("CDTitlePanel")), Qt::LeftButton);
+    EXPECT_EQ(properties, 2);
+}
+
+TEST_F(MainWindowCommands, ViewChangesAreAnnouncedInOrder)
+{
+    form.SetViewMode(vfVolume | vfOnTop, true);
+    EXPECT_EQ(title(), QStringLiteral("Volume Faders are ON"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    form.SetViewMode(vfVolume | vfOnTop | vfBrief, true);
+    EXPECT_EQ(title(), QStringLiteral("Brief view mode"));
+    form.SetViewMode(vfVolume | vfBrief, true);
+    EXPECT_EQ(title(), QStringLiteral("Always On Top is OFF"));
+    // The mini view says nothing and names the artist and the track in the caption.
+    rig.engine->RestoreTitle(false);
+    form.SetViewMode(vfMini, true);
+    EXPECT_EQ(title(), QStringLiteral("Test Disc"));
+    EXPECT_EQ(form.caption(), QStringLiteral("Test Artist - Track 1"));
+    form.SetViewMode(0, true);
+    EXPECT_EQ(title(), QStringLiteral("Full view mode"));
+    EXPECT_EQ(form.caption(), rig.engine->FullCaption);
+}
+
+TEST_F(MainWindowCommands, TrayModeAndBack)
+{
+    Settings.FullWindowPos = { 40, 50 };
+    form.move(40, 50);
+    form.SetViewMode(vfTray, true);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.systemMenuItem(0)->isVisible());
+    EXPECT_FALSE(form.systemMenuItem(2)->isVisible());
+    EXPECT_EQ(form.systemMenu()->defaultAction(), form.systemMenuItem(0));
+    form.RemoteCommand(100, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Settings.ViewFlags & vfTray, 0);
+    EXPECT_EQ(form.pos(), QPoint(40, 50));
+    EXPECT_FALSE(form.systemMenuItem(0)->isVisible());
+    EXPECT_EQ(form.systemMenu()->defaultAction(), form.systemMenuItem(16));
+}
+
+TEST_F(MainWindowCommands, CDDBSubmissionRefusesADiscWithoutCategory)
+{
+    QStringList shown;
+    const TMessagePresenter before = SetMessagePresenter([&](const TMessageRequest &r) {
+        shown << r.message;
+        return TMessageAnswer { mrOk, false };
+    });
+    press(Qt::Key_U, Qt::ControlModifier);
+    release(Qt::Key_U, Qt::ControlModifier);
+    SetMessagePresenter(before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Couldn't complete your request because of the \"Category\" field")));
+}
+
+TEST_F(MainWindowCommands, EmptyDriveAfterEject)
+{
+    press(Qt::Key_J);
+    release(Qt::Key_J);
+    rig.tick();
+    EXPECT_EQ(title(), QStringLiteral("There is no CD in the drive D:"));
+    EXPECT_EQ(form.panelText(TTitlePanel::TrackTitle), QStringLiteral("Insert an audio CD, please"));
+    EXPECT_EQ(form.pictures().DrawnValues(), TDisplayValues {});
+    EXPECT_EQ(form.element(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: empty"));
+    EXPECT_EQ(form.transportLamps(), tlNone);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "main_window_rig.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "core/cd_operations.h"
+#include "core/playback_state.h"
+#include "core/player_view.h"
+#include "database/disc_loader.h"
+#include "platform/testing/image_cd_device.h"
+#include "settings/settings_record.h"
+
+namespace {
+
+// The track table of the disc in the device, with names.
+void readDisc(TAudioCD &disc)
+{
+    disc.Clear();
+    int count = 0;
+    if (!CDDevice->trackCount(count))
+        return;
+    CDDevice->setTimeFormat(CdTimeFormat::MSF);
+    uint32_t first = 0;
+    for (int t = 1; t <= count; ++t) {
+        uint32_t msf = 0;
+        CDDevice->trackPosition(t, msf);
+        const uint32_t start = msfMinutes(msf) * 60 + msfSeconds(msf);
+        if (t == 1)
+            first = start;
+        TTrack &track = disc.AddTrack();
+        track.Start = uint16_t(start - first);
+        track.IsAudio = CDDevice->trackIsAudio(t).value_or(false);
+        track.Name = QStringLiteral("Track %1").arg(t);
+    }
+    uint32_t lastLength = 0;
+    CDDevice->trackLength(count, lastLength);
+    CDDevice->setTimeFormat(CdTimeFormat::TMSF);
+    for (int t = 0; t + 1 < count; ++t)
+        disc.Tracks(t).Length = uint16_t(disc.Tracks(t + 1).Start - disc.Tracks(t).Start);
+    disc.Tracks(count - 1).Length = uint16_t(msfMinutes(lastLength) * 60 + msfSeconds(lastLength));
+    disc.UpdateTotals();
+    disc.DiscKey = QStringLiteral("1234ABCD");
+    disc.Artist = QStringLiteral("Test Artist");
+    disc.Title = QStringLiteral("Test Disc");
+    disc.Described = true;
+    PlayerView().updateDriveIcon();
+}
+
+} // namespace
+
+QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
+{
+    QList<ImageTrack> tracks;
+    for (int s : seconds)
+        tracks << ImageTrack::silence(s);
+    return tracks;
+}
+
+MainWindowRig::MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags)
+{
+    QString error;
+    const QString cue = home.path() + QStringLiteral("/disc.cue");
+    const auto image = writeCueBinImage(cue, tracks, &error);
+    EXPECT_TRUE(image.has_value()) << qPrintable(error);
+    start(cue, viewFlags, false);
+}
+
+MainWindowRig::MainWindowRig(const QString &cuePath, uint8_t viewFlags)
+{
+    start(cuePath, viewFlags, true);
+}
+
+void MainWindowRig::start(const QString &cuePath, uint8_t viewFlags, bool programLoader)
+{
+    Settings = TSettings {};
+    Settings.DriveLetter = 'D';
+    Settings.ViewFlags = viewFlags;
+    Settings.Animation = false;
+    Settings.Transition = false;
+    CurrentTrack = 0;
+    PlaylistPos = 0;
+    LastTrack = 0;
+    LastDiscSecond = 0;
+    DeviceOpened = false;
+    DeviceError = false;
+    device = createImageCdDevice({ cuePath }, clock);
+    CDDevice = device.get();
+    CD = &disc;
+    form = std::make_unique<TVadrelMainForm>();
+    form->currentTime = [] { return QTime(12, 34, 56); };
+    engine = std::make_unique<TPlaybackEngine>(*form);
+    if (programLoader)
+        engine->loadDisc = [this] { LoadFromDevice(disc); };
+    else
+        engine->loadDisc = [this] { readDisc(disc); };
+    form->attachEngine(engine.get());
+    SetPlayerView(engine.get());
+    CDDevice->configure(QStringLiteral("D:"));
+    EXPECT_TRUE(OpenCDDevice());
+    EXPECT_TRUE(disc.Described);
+}
+
+MainWindowRig::~MainWindowRig()
+{
+    engine->stopTimers();
+    SetPlayerView(nullptr);
+    form.reset();
+    engine.reset();
+    if (CDDevice)
+        CDDevice->close();
+    CDDevice = nullptr;
+    CD = nullptr;
+    Settings = TSettings {};
+}
+
+void MainWindowRig::tick()
+{
+    clock->advanceMs(kTickMs);
+    engine->MainTick();
+}
+
+void MainWindowRig::run(int ms)
+{
+    for (int t = 0; t < ms; t += kTickMs)
+        tick();
+}
+
+void MainWindowRig::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (timer.elapsed() < ms);
+}
+
+int MainWindowRig::track() const
+{
+    uint32_t p = 0;
+    CDDevice->position(p);
+    return int(tmsfTrack(p));
+}
+
+int MainWindowRig::seconds() const
+{
+    uint32_t p = 0;
+    CDDevice->position(p);
+    return int(tmsfMinutes(p)) * 60 + int(tmsfSeconds(p));
+}
+
+int MainWindowRig::mode() const
+{
+    return int(CDDevice->mode());
+}

@@ -1,0 +1,51 @@
+// The main window on a disc image with a virtual clock: the window is the engine's view, so what
+// the engine does shows on the real widgets.
+#pragma once
+
+#include <QList>
+#include <QTime>
+#include <memory>
+
+#include "core/audio_cd.h"
+#include "core/playback_engine.h"
+#include "mainwindow/main_form.h"
+#include "platform/cd_device.h"
+#include "platform/testing/disc_image_writer.h"
+#include "platform/testing/virtual_clock.h"
+#include "temp_home.h"
+
+class MainWindowRig
+{
+public:
+    // A disc of these tracks in drive D:, the window in these view flags.
+    explicit MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags = 0);
+    // The disc image at `cuePath`, read by the program's own disc loader (with the disc database
+    // in the rig's private folders).
+    MainWindowRig(const QString &cuePath, uint8_t viewFlags);
+    ~MainWindowRig();
+
+    // One main tick after 450 ms of virtual time.
+    void tick();
+    void run(int ms);
+    // Lets the window's timers and events run for a while of real time.
+    static void settle(int ms = 0);
+
+    int track() const;
+    int seconds() const;
+    int mode() const;
+
+    static constexpr int kTickMs = 450;
+
+private:
+    void start(const QString &cuePath, uint8_t viewFlags, bool programLoader);
+
+public:
+    TempHome home;
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::unique_ptr<CdDevice> device;
+    TAudioCD disc;
+    std::unique_ptr<TVadrelMainForm> form;
+    std::unique_ptr<TPlaybackEngine> engine;
+};
+
+QList<ImageTrack> silentTracks(std::initializer_list<int> seconds);
