@@ -50,8 +50,10 @@ long NullAudioOutput::write(const int16_t *, long frames, const std::atomic<bool
             m_written += taken;
             return taken;
         }
-        // Room appears when the clock has played the frames that overfill the buffer.
-        deadline = m_startUs + (m_written - kBufferFrames + 1) * 1'000'000 / kCdSampleRate + 1;
+        // Wait until there is room for a good part of the block, not for the next frame: waking
+        // for every frame that the clock plays would keep the reader busy all the time.
+        const int64_t wanted = std::clamp<int64_t>(frames, 1, kBufferFrames / 4);
+        deadline = m_startUs + (m_written - kBufferFrames + wanted) * 1'000'000 / kCdSampleRate + 1;
     }
     m_clock->waitUntil(deadline, std::chrono::seconds(1), cancel);
     return 0;
