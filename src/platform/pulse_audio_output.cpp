@@ -119,18 +119,18 @@ void PulseAudioOutput::createStreamLocked()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onStreamRequest, this);
 
-    // A second of queue (pause, seek and channel changes flush it, so it never delays them);
-    // requests of half a second keep the reader's wake-ups few.
+    // Two seconds of queue (pause, seek and channel changes flush it, so it never delays them);
+    // requests of a second keep the reader's wake-ups few. Timing is not updated automatically
+    // (that would wake the stream several times a second) but when the position is asked for.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(2'000'000, &kSampleSpec));
     // The server may grant less room than the target length; a prebuffer of one request makes
     // sure playback starts as soon as that much is queued.
     attr.prebuf = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
-    attr.minreq = uint32_t(pa_usec_to_bytes(500'000, &kSampleSpec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
-    const auto flags
-        = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         linkLostLocked(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
 }
@@ -409,6 +409,13 @@ int64_t PulseAudioOutput::playedFrames()
     } else if (m_drained) {
         played = m_written;
     } else if (m_timingValid && streamUsableLocked()) {
+        // Fresh timing now and then keeps the interpolated time on the server's clock.
+        const int64_t nowUs = m_clock->nowUs();
+        if (nowUs - m_lastTimingRequestUs >= kTimingRefreshUs) {
+            m_lastTimingRequestUs = nowUs;
+            if (pa_operation *op = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+                pa_operation_unref(op);
+        }
         // The stream's playback time is the time of the sample being heard (the sink's latency
         // taken off); the run began at the read index of the first timing update after start().
         pa_usec_t now = 0;

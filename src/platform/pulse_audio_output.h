@@ -74,6 +74,8 @@ private:
     bool m_wasReady = false;
     bool m_inFallback = true;
     bool m_timingValid = false;
+    int64_t m_lastTimingRequestUs = 0;
+    static constexpr int64_t kTimingRefreshUs = 2'000'000;
     bool m_drained = false; // everything written in this run has been played
     int64_t m_written = 0;
     int64_t m_runBase = 0; // stream frames played before this run
