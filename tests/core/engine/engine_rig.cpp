@@ -5,6 +5,7 @@
 #include "core/cd_operations.h"
 #include "core/playback_state.h"
 #include "core/player_view.h"
+#include "database/disc_loader.h"
 #include "platform/pulse_audio_output.h"
 #include "platform/testing/image_cd_device.h"
 #include "settings/settings_record.h"
@@ -29,40 +30,6 @@ QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
     return tracks;
 }
 
-namespace {
-
-// The track table of the disc in the device, read the way the disc loader reads it.
-void readDisc(TAudioCD &disc)
-{
-    disc.Clear();
-    int count = 0;
-    if (!CDDevice->trackCount(count))
-        return;
-    CDDevice->setTimeFormat(CdTimeFormat::MSF);
-    uint32_t first = 0;
-    for (int t = 1; t <= count; ++t) {
-        uint32_t msf = 0;
-        CDDevice->trackPosition(t, msf);
-        const uint32_t start = msfMinutes(msf) * 60 + msfSeconds(msf);
-        if (t == 1)
-            first = start;
-        TTrack &track = disc.AddTrack();
-        track.Start = uint16_t(start - first);
-        track.IsAudio = CDDevice->trackIsAudio(t).value_or(false);
-        track.Name = QStringLiteral("Track %1").arg(t);
-    }
-    uint32_t lastLength = 0;
-    CDDevice->trackLength(count, lastLength);
-    CDDevice->setTimeFormat(CdTimeFormat::TMSF);
-    for (int t = 0; t + 1 < count; ++t)
-        disc.Tracks(t).Length = uint16_t(disc.Tracks(t + 1).Start - disc.Tracks(t).Start);
-    disc.Tracks(count - 1).Length = uint16_t(msfMinutes(lastLength) * 60 + msfSeconds(lastLength));
-    disc.UpdateTotals();
-    disc.DiscKey = QStringLiteral("1234ABCD");
-    disc.Described = true;
-}
-
-} // namespace
 
 EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     : realTime(time == Time::RealWithSound)
@@ -88,7 +55,7 @@ EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     CDDevice = device.get();
     CD = &disc;
     engine = std::make_unique<TPlaybackEngine>(view);
-    engine->loadDisc = [this] { readDisc(disc); };
+    engine->loadDisc = [this] { LoadFromDevice(disc); };
     SetPlayerView(engine.get());
     CDDevice->configure(QStringLiteral("D:"));
     EXPECT_TRUE(OpenCDDevice());
