@@ -16,6 +16,7 @@
 #include <linux/cdrom.h>
 #include <mutex>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,12 +68,20 @@ private:
     QString *m_saved;
 };
 
+// What tells one version of a file from another: device, inode, size and modification time.
+// A plain stat(), since it runs at every poll (QFileInfo's local-time dates cost far more).
 QString fileSignature(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return QStringLiteral("%1/%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(qulonglong(st.st_dev))
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_mtim.tv_sec))
+        .arg(qlonglong(st.st_mtim.tv_nsec));
 }
 
 // libcdio looks for the data files of a cdrdao TOC file relative to the current folder, not to

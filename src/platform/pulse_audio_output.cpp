@@ -302,6 +302,8 @@ void PulseAudioOutput::start()
         m_lastPlayed = 0;
         return;
     }
+    m_estimateValid = false;
+    m_lastReported = 0;
     LoopLock lock(m_loop);
     m_written = 0;
     m_lastPlayed = 0;
@@ -332,6 +334,7 @@ void PulseAudioOutput::halt()
         m_fallback.halt();
         return;
     }
+    m_estimateValid = false;
     LoopLock lock(m_loop);
     m_fallback.halt();
     m_drained = false;
@@ -402,7 +405,25 @@ int64_t PulseAudioOutput::playedFrames()
 {
     if (!m_loop)
         return m_fallback.playedFrames();
+    // Between reads of the stream's time the position runs on with our clock: each read wakes
+    // the stream's thread, and the position is asked for several times a second.
+    const int64_t nowUs = m_clock->nowUs();
+    if (m_estimateValid && nowUs - m_estimateUs < kEstimateUs) {
+        const int64_t estimate = m_estimateFrames + (nowUs - m_estimateUs) * kCdSampleRate / 1'000'000;
+        m_lastReported = std::max(m_lastReported, std::min(estimate, m_written.load()));
+        return m_lastReported;
+    }
+    const int64_t played = readPlayedFrames();
+    m_estimateFrames = played;
+    m_estimateUs = nowUs;
+    m_lastReported = std::max(m_lastReported, played);
+    return m_lastReported;
+}
+
+int64_t PulseAudioOutput::readPlayedFrames()
+{
     LoopLock lock(m_loop);
+    m_estimateValid = false;
     int64_t played = m_lastPlayed;
     if (m_inFallback) {
         played = m_fallbackBase + m_fallback.playedFrames();
@@ -421,7 +442,8 @@ int64_t PulseAudioOutput::playedFrames()
         pa_usec_t now = 0;
         if (pa_stream_get_time(m_stream, &now) == 0) {
             const int64_t frames = int64_t(now) * kCdSampleRate / 1'000'000;
-            played = std::clamp<int64_t>(frames - m_runBase, 0, m_written);
+            played = std::clamp<int64_t>(frames - m_runBase, 0, m_written.load());
+            m_estimateValid = true;
         }
     }
     // Interpolated timing may wobble; what was heard never shrinks within a run.

@@ -54,6 +54,7 @@ private:
     static void onRetryTimer(struct pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
     void connectLocked();
     void createStreamLocked();
+    int64_t readPlayedFrames();
     void dropLocked();
     void linkLostLocked(const QString &why);
     void scheduleRetryLocked(int delayMs);
@@ -76,8 +77,14 @@ private:
     bool m_timingValid = false;
     int64_t m_lastTimingRequestUs = 0;
     static constexpr int64_t kTimingRefreshUs = 2'000'000;
+    // The user-interface thread's estimate of the position between reads of the stream's time.
+    bool m_estimateValid = false;
+    int64_t m_estimateUs = 0;
+    int64_t m_estimateFrames = 0;
+    int64_t m_lastReported = 0;
+    static constexpr int64_t kEstimateUs = 1'000'000;
     bool m_drained = false; // everything written in this run has been played
-    int64_t m_written = 0;
+    std::atomic<int64_t> m_written = 0;
     int64_t m_runBase = 0; // stream frames played before this run
     int64_t m_lastPlayed = 0;
     int64_t m_fallbackBase = 0;
