@@ -68,20 +68,15 @@ private:
     QString *m_saved;
 };
 
-// What tells one version of a file from another: device, inode, size and modification time.
-// A plain stat(), since it runs at every poll (QFileInfo's local-time dates cost far more).
-QString fileSignature(const QString &path)
+// What tells one version of a file from another: device, inode, size and modification time, from
+// a plain stat(), since it runs at every poll.
+FileSignature fileSignature(const QString &path)
 {
     struct stat st
     { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(qulonglong(st.st_dev))
-        .arg(qulonglong(st.st_ino))
-        .arg(qlonglong(st.st_size))
-        .arg(qlonglong(st.st_mtim.tv_sec))
-        .arg(qlonglong(st.st_mtim.tv_nsec));
+    return { true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec };
 }
 
 // libcdio looks for the data files of a cdrdao TOC file relative to the current folder, not to
@@ -376,7 +371,7 @@ void LibcdioCdDevice::refreshImage()
     if (m_doorOpen)
         return;
     // A stat() per poll: the file may be replaced or removed while the program runs.
-    const QString signature = fileSignature(m_drive.path);
+    const FileSignature signature = fileSignature(m_drive.path);
     if (signature == m_imageSignature)
         return;
     const bool hadMedium = m_toc.has_value();
@@ -384,7 +379,7 @@ void LibcdioCdDevice::refreshImage()
         endPlayback(currentSector());
     dropMedium();
     m_imageSignature = signature;
-    if (signature.isEmpty()) {
+    if (!signature.exists) {
         m_mediumProblem = QStringLiteral("The disc image %1 is no longer there.").arg(m_drive.path);
         if (hadMedium)
             m_notice = m_mediumProblem;

@@ -21,6 +21,18 @@
 
 typedef struct _CdIo CdIo_t;
 
+// One version of a file, as stat() tells it.
+struct FileSignature
+{
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    bool operator==(const FileSignature &) const = default;
+};
+
 class LibcdioCdDevice : public CdDevice
 {
 public:
@@ -109,7 +121,7 @@ private:
     int m_statusFd = -1;
     std::chrono::steady_clock::time_point m_nextStatus;
     std::chrono::steady_clock::time_point m_nextTocAttempt;
-    QString m_imageSignature; // size and time of the image file when last loaded or tried
+    FileSignature m_imageSignature; // the image file when last loaded or tried
     QString m_mediumProblem;
 
     // Playback.
