@@ -4,8 +4,7 @@ set -u
 build_dir=${1:-build-bench}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for b in "$build_dir"/bench/bench_*; do
-  [ -x "$b" ] || continue
+for b in $(find "$build_dir/bench" -type f -perm -u+x -name 'bench_*' | sort); do
   echo "== $(basename "$b")"
   "$here/with-pulse.sh" "$b" || status=1
 done
