@@ -10,7 +10,7 @@
 
 namespace {
 
-// A 111 x 20 slider of the shape of the spec's example: Min 0, Max 10, track 101 from pixel 5.
+// A 111 x 20 slider: Min 0, Max 10, a track of 101 pixels from pixel 5.
 struct Slider : ::testing::Test
 {
     void SetUp() override
