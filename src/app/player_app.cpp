@@ -68,9 +68,6 @@ void TPlayerApp::start()
 
     QApplication::setApplicationDisplayName(QStringLiteral("Vadrel Studio"));
     InstallMessageDialog();
-    if (!loaded.ok && loaded.report)
-        reportProblem(loaded.error);
-
     // Listen and watch for termination before anything can ask the user: a later launch must not
     // wait in vain while a start-up dialog is open, and a logout must not hang on one.
     m_signals = std::make_unique<TerminationSignals>();
@@ -78,6 +75,8 @@ void TPlayerApp::start()
     connect(&m_instance, &SingleInstance::commandReceived, this, &TPlayerApp::handleRemoteCommand);
     if (!m_instance.listen())
         std::fprintf(stderr, "vadrel: later launches cannot reach this player (no local socket)\n");
+    if (!loaded.ok && loaded.report)
+        reportProblem(loaded.error);
 
     createMainWindow();
     if (m_terminating)
