@@ -30,7 +30,6 @@ QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
     return tracks;
 }
 
-
 EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     : realTime(time == Time::RealWithSound)
 {
