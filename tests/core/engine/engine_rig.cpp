@@ -22,14 +22,6 @@ void RecordingView::showPanelText(TTitlePanel panel, const QString &text, bool f
     }
 }
 
-QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
-{
-    QList<ImageTrack> tracks;
-    for (int s : seconds)
-        tracks << ImageTrack::silence(s);
-    return tracks;
-}
-
 EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     : realTime(time == Time::RealWithSound)
 {
@@ -83,23 +75,4 @@ void EngineRig::run(int ms)
 {
     for (int t = 0; t < ms; t += kTickMs)
         tick();
-}
-
-int EngineRig::track() const
-{
-    uint32_t p = 0;
-    CDDevice->position(p);
-    return int(tmsfTrack(p));
-}
-
-int EngineRig::seconds() const
-{
-    uint32_t p = 0;
-    CDDevice->position(p);
-    return int(tmsfMinutes(p)) * 60 + int(tmsfSeconds(p));
-}
-
-int EngineRig::mode() const
-{
-    return int(CDDevice->mode());
 }

@@ -2,6 +2,8 @@
 // The window is a recorder of what the engine shows.
 #pragma once
 
+#include "disc_test_helpers.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -64,9 +66,9 @@ public:
     }
     void tick();
 
-    int track() const; // the device's track
-    int seconds() const; // minutes * 60 + seconds within it
-    int mode() const;
+    int track() const { return deviceTrack(); }
+    int seconds() const { return deviceSeconds(); }
+    int mode() const { return deviceMode(); }
 
     static constexpr int kTickMs = 450;
 
@@ -78,6 +80,3 @@ public:
     RecordingView view;
     std::unique_ptr<TPlaybackEngine> engine;
 };
-
-// Tracks of silence, `seconds` long each (sparse, so cheap).
-QList<ImageTrack> silentTracks(std::initializer_list<int> seconds);

@@ -49,14 +49,6 @@ void readDisc(TAudioCD &disc)
 
 } // namespace
 
-QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
-{
-    QList<ImageTrack> tracks;
-    for (int s : seconds)
-        tracks << ImageTrack::silence(s);
-    return tracks;
-}
-
 MainWindowRig::MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags)
 {
     QString error;
@@ -133,23 +125,4 @@ void MainWindowRig::settle(int ms)
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     while (timer.elapsed() < ms);
-}
-
-int MainWindowRig::track() const
-{
-    uint32_t p = 0;
-    CDDevice->position(p);
-    return int(tmsfTrack(p));
-}
-
-int MainWindowRig::seconds() const
-{
-    uint32_t p = 0;
-    CDDevice->position(p);
-    return int(tmsfMinutes(p)) * 60 + int(tmsfSeconds(p));
-}
-
-int MainWindowRig::mode() const
-{
-    return int(CDDevice->mode());
 }

@@ -2,6 +2,8 @@
 // the engine does shows on the real widgets.
 #pragma once
 
+#include "disc_test_helpers.h"
+
 #include <QList>
 #include <QTime>
 #include <memory>
@@ -30,9 +32,9 @@ public:
     // Lets the window's timers and events run for a while of real time.
     static void settle(int ms = 0);
 
-    int track() const;
-    int seconds() const;
-    int mode() const;
+    int track() const { return deviceTrack(); }
+    int seconds() const { return deviceSeconds(); }
+    int mode() const { return deviceMode(); }
 
     static constexpr int kTickMs = 450;
 
@@ -47,5 +49,3 @@ public:
     std::unique_ptr<TVadrelMainForm> form;
     std::unique_ptr<TPlaybackEngine> engine;
 };
-
-QList<ImageTrack> silentTracks(std::initializer_list<int> seconds);
