@@ -13,25 +13,27 @@
 
 namespace {
 
+// Calls put(source pixel, destination pixel) for every pixel of `src` placed at (x, y) that
+// falls inside `dst`.
+template<class Put> void overlay(QImage &dst, const QImage &src, int x, int y, Put put)
+{
+    for (int sy = std::max(0, -y); sy < src.height() && y + sy < dst.height(); ++sy) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(sy));
+        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y + sy));
+        for (int sx = std::max(0, -x); sx < src.width() && x + sx < dst.width(); ++sx)
+            put(in[sx], out[x + sx]);
+    }
+}
+
 // Draws `src` at (x, y) onto `dst`, leaving out pixels of the key colour when keyed.
 void drawKeyed(QImage &dst, const QImage &src, int x, int y, bool keyed, QRgb key)
 {
     key |= 0xFF000000u;
-    for (int sy = 0; sy < src.height(); ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst.height())
-            continue;
-        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(sy));
-        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(dy));
-        for (int sx = 0; sx < src.width(); ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst.width())
-                continue;
-            const QRgb c = in[sx] | 0xFF000000u;
-            if (!keyed || c != key)
-                out[dx] = c;
-        }
-    }
+    overlay(dst, src, x, y, [&](QRgb in, QRgb &out) {
+        const QRgb c = in | 0xFF000000u;
+        if (!keyed || c != key)
+            out = c;
+    });
 }
 
 // Every thumb pixel, key colour included, mixed onto the buffer with the thumb's weight.
@@ -39,20 +41,8 @@ void blendOnto(QImage &dst, const QImage &src, int x, int y, double weight)
 {
     auto mix
         = [weight](int t, int b) { return std::clamp(int(std::nearbyint(t * weight + b * (1 - weight))), 0, 255); };
-    for (int sy = 0; sy < src.height(); ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst.height())
-            continue;
-        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(sy));
-        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(dy));
-        for (int sx = 0; sx < src.width(); ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst.width())
-                continue;
-            const QRgb t = in[sx], b = out[dx];
-            out[dx] = qRgb(mix(qRed(t), qRed(b)), mix(qGreen(t), qGreen(b)), mix(qBlue(t), qBlue(b)));
-        }
-    }
+    overlay(dst, src, x, y,
+        [&](QRgb t, QRgb &b) { b = qRgb(mix(qRed(t), qRed(b)), mix(qGreen(t), qGreen(b)), mix(qBlue(t), qBlue(b))); });
 }
 
 } // namespace
