@@ -130,9 +130,7 @@ void TPlaybackEngine::MainTick()
             DiscPresent = false;
             if (!DeviceError)
                 ShowNoDisc();
-            if (!CD->Described)
-                CD->Clear();
-            m_view.updateDriveStatus();
+            updateDriveIcon();
         }
         return;
     }
