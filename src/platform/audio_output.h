@@ -3,8 +3,9 @@
 // keeps the time of what has been heard, so the device's position is what is audible now.
 //
 // Threads: start(), halt(), playedFrames(), open(), close() and takeNotice() run on the
-// user-interface thread; write() and endOfData() on the device's reader thread; interrupt() from
-// either. A write never blocks longer than about a second.
+// user-interface thread; waitForRoom(), write() and endOfData() on the device's reader thread;
+// interrupt() from either. Neither waitForRoom() nor write() blocks longer than a few seconds,
+// and interrupt() ends their wait at once.
 #pragma once
 
 #include <QString>
@@ -31,6 +32,11 @@ public:
     // Silences at once: pauses the stream and drops what is queued.
     virtual void halt() = 0;
 
+    // The frames that write() takes now without waiting, once they are at least `atLeast`. Until
+    // then waits, bounded and until `cancel` is set and interrupt() called, and returns the room
+    // there is after the wait, possibly less. A writer that fills the room it is given wakes once
+    // per request of the sound server.
+    virtual long waitForRoom(long atLeast, const std::atomic<bool> &cancel) = 0;
     // Queues up to `frames` frames of interleaved samples. Waits, bounded and until `cancel` is
     // set and interrupt() called, when there is no room; returns the number of frames taken,
     // possibly 0 after such a wait.

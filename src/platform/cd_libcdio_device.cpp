@@ -203,7 +203,7 @@ bool LibcdioCdDevice::open()
             letter == ' ' ? QString() : QStringLiteral("There is no CD drive %1:.").arg(QChar::fromLatin1(letter)));
     }
     m_drive = *drive;
-    m_buffer.assign(size_t(kChunkSectors) * kSamplesPerSector, 0);
+    m_buffer.assign(size_t(kBatchSectors) * kSamplesPerSector, 0);
     m_doorOpen = false;
     m_notReady = false;
     m_mediumProblem.clear();
@@ -789,17 +789,65 @@ bool LibcdioCdDevice::readSectors(int32_t lba, int count, int16_t *samples)
     return failed < count;
 }
 
+void LibcdioCdDevice::muteChannels(int16_t *samples, long frames) const
+{
+    const bool muteLeft = m_leftMuted.load();
+    const bool muteRight = m_rightMuted.load();
+    if (!muteLeft && !muteRight)
+        return;
+    for (long i = 0; i < frames; ++i) {
+        if (muteLeft)
+            samples[2 * i] = 0;
+        if (muteRight)
+            samples[2 * i + 1] = 0;
+    }
+}
+
+bool LibcdioCdDevice::queueSamples(const int16_t *samples, long frames)
+{
+    for (long done = 0; done < frames;) {
+        if (m_cancel.load())
+            return false;
+        done += std::max(0L, m_output->write(samples + 2 * done, frames - done, m_cancel));
+    }
+    return true;
+}
+
 void LibcdioCdDevice::readerMain(CdPlayPlan plan)
 {
     CdioLogCapture quiet; // read errors are counted, not printed
     int16_t *const samples = m_buffer.data();
+    const auto &segments = plan.segments();
+    qsizetype segment = 0;
+    int32_t lba = segments.empty() ? 0 : segments.front().start;
     int badInRow = 0;
-    for (const CdPlayPlan::Segment &segment : plan.segments()) {
-        for (int32_t lba = segment.start; lba < segment.end;) {
-            if (m_cancel.load())
-                return;
-            const int count = std::min<int32_t>(kChunkSectors, segment.end - lba);
-            if (readSectors(lba, count, samples)) {
+    int64_t queuedSectors = 0;
+    for (;;) {
+        while (segment < segments.size() && lba >= segments[segment].end) {
+            if (++segment < segments.size())
+                lba = segments[segment].start;
+        }
+        if (segment == segments.size())
+            break;
+        // Whole sectors only: a remainder of a sector waits for the next request.
+        const long room = m_output->waitForRoom(kFramesPerSector, m_cancel);
+        if (m_cancel.load())
+            return;
+        if (room < kFramesPerSector)
+            continue;
+        // The queue grows by doubling after a start, so that a slow drive has the first sound
+        // out quickly and never lets the queue run dry while it reads a large batch.
+        const int64_t limit = std::clamp<int64_t>(queuedSectors, kChunkSectors, kBatchSectors);
+        const int wanted = int(std::min<int64_t>(room / kFramesPerSector, limit));
+        int filled = 0;
+        while (filled < wanted && segment < segments.size()) {
+            if (lba >= segments[segment].end) {
+                if (++segment < segments.size())
+                    lba = segments[segment].start;
+                continue;
+            }
+            const int count = std::min({ kChunkSectors, wanted - filled, segments[segment].end - lba });
+            if (readSectors(lba, count, samples + size_t(filled) * kSamplesPerSector)) {
                 badInRow = 0;
             } else {
                 badInRow += count;
@@ -808,25 +856,16 @@ void LibcdioCdDevice::readerMain(CdPlayPlan plan)
                     return;
                 }
             }
-            const bool muteLeft = m_leftMuted.load();
-            const bool muteRight = m_rightMuted.load();
-            const long frames = long(count) * kFramesPerSector;
-            if (muteLeft || muteRight) {
-                for (long i = 0; i < frames; ++i) {
-                    if (muteLeft)
-                        samples[2 * i] = 0;
-                    if (muteRight)
-                        samples[2 * i + 1] = 0;
-                }
-            }
-            for (long done = 0; done < frames;) {
-                if (m_cancel.load())
-                    return;
-                const long taken = m_output->write(samples + 2 * done, frames - done, m_cancel);
-                done += std::max(0L, taken);
-            }
+            filled += count;
             lba += count;
+            if (m_cancel.load())
+                return;
         }
+        const long frames = long(filled) * kFramesPerSector;
+        muteChannels(samples, frames);
+        if (!queueSamples(samples, frames))
+            return;
+        queuedSectors += filled;
     }
     m_output->endOfData();
     m_readerState = ReaderState::Done;

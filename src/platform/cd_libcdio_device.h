@@ -76,8 +76,11 @@ public:
     // Sectors that could not be read in the current or last run, played as silence.
     uint64_t unreadableSectors() const { return m_unreadable.load(); }
 
-    // Sectors read and queued per step of the reader.
+    // Sectors read from the medium at a time (the reader looks at its cancel flag in between).
     static constexpr int kChunkSectors = 25;
+    // Sectors queued on the output at most at a time: the reader fills the room the output
+    // offers with one write, so that it wakes once per request of the sound server.
+    static constexpr int kBatchSectors = 4 * 75;
 
 private:
     enum class ReaderState { Running, Done, Failed };
@@ -98,6 +101,8 @@ private:
     void stopReader();
     void readerMain(CdPlayPlan plan);
     bool readSectors(int32_t lba, int count, int16_t *samples);
+    void muteChannels(int16_t *samples, long frames) const;
+    bool queueSamples(const int16_t *samples, long frames);
     void closeStatusHandle();
     bool openStatusHandle(QString &problem);
 

@@ -38,23 +38,39 @@ int64_t NullAudioOutput::playedFrames()
     return playedLocked();
 }
 
-long NullAudioOutput::write(const int16_t *, long frames, const std::atomic<bool> &cancel)
+long NullAudioOutput::waitForRoom(long atLeast, const std::atomic<bool> &cancel)
 {
-    int64_t room;
-    int64_t deadline;
     {
         std::lock_guard lock(m_mutex);
-        room = playedLocked() + kBufferFrames - m_written;
-        if (room > 0) {
+        if (const int64_t room = roomLocked(); room > 0 && room >= atLeast)
+            return long(room);
+    }
+    waitForSpace(std::max(atLeast, long(kBufferFrames / 4)), cancel);
+    std::lock_guard lock(m_mutex);
+    return long(std::max<int64_t>(0, roomLocked()));
+}
+
+long NullAudioOutput::write(const int16_t *, long frames, const std::atomic<bool> &cancel)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (const int64_t room = roomLocked(); room > 0) {
             const long taken = long(std::min<int64_t>(room, frames));
             m_written += taken;
             return taken;
         }
-        // Wait until there is room for a good part of the block, not for the next frame: waking
-        // for every frame that the clock plays would keep the reader busy all the time.
+    }
+    waitForSpace(frames, cancel);
+    return 0;
+}
+
+void NullAudioOutput::waitForSpace(long frames, const std::atomic<bool> &cancel)
+{
+    int64_t deadline;
+    {
+        std::lock_guard lock(m_mutex);
         const int64_t wanted = std::clamp<int64_t>(frames, 1, kBufferFrames / 4);
         deadline = m_startUs + (m_written - kBufferFrames + wanted) * 1'000'000 / kCdSampleRate + 1;
     }
     m_clock->waitUntil(deadline, std::chrono::seconds(1), cancel);
-    return 0;
 }

@@ -19,6 +19,7 @@ public:
     bool audible() const override { return false; }
     void start() override;
     void halt() override;
+    long waitForRoom(long atLeast, const std::atomic<bool> &cancel) override;
     long write(const int16_t *samples, long frames, const std::atomic<bool> &cancel) override;
     void endOfData() override { }
     void interrupt() override { m_clock->wakeWaiters(); }
@@ -33,6 +34,10 @@ public:
 
 private:
     int64_t playedLocked() const;
+    int64_t roomLocked() const { return playedLocked() + kBufferFrames - m_written; }
+    // Waits until a good part of the buffer is free, not the next frame: waking for every frame
+    // that the clock plays would keep the reader busy all the time.
+    void waitForSpace(long frames, const std::atomic<bool> &cancel);
 
     std::shared_ptr<Clock> m_clock;
     QString m_problem;

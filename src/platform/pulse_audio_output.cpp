@@ -119,14 +119,16 @@ void PulseAudioOutput::createStreamLocked()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onStreamRequest, this);
 
-    // Two seconds of queue (pause, seek and channel changes flush it, so it never delays them);
-    // requests of a second keep the reader's wake-ups few. Timing is not updated automatically
-    // (that would wake the stream several times a second) but when the position is asked for.
+    // Four seconds of queue (pause, seek and channel changes flush it, so it never delays them)
+    // and requests of at least one second. The server then lets the sink run with a latency of
+    // two seconds, so that it takes the sound in large pieces and asks for more (waking
+    // libpulse's thread and the reader) every second or two, even while another program keeps
+    // the sink at a short latency.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(2'000'000, &kSampleSpec));
-    // The server may grant less room than the target length; a prebuffer of one request makes
-    // sure playback starts as soon as that much is queued.
+    attr.tlength = uint32_t(pa_usec_to_bytes(4'000'000, &kSampleSpec));
+    // The server may grant less room than the target length; a short prebuffer makes sure
+    // playback starts as soon as the first read is queued.
     attr.prebuf = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
     attr.minreq = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
@@ -317,6 +319,7 @@ void PulseAudioOutput::start()
         if (pa_operation *op = pa_stream_cork(m_stream, 0, nullptr, nullptr))
             pa_operation_unref(op);
         // Position is computed from fresh timing only; until it arrives the run counts as unheard.
+        m_lastTimingRequestUs = m_clock->nowUs();
         if (pa_operation *op = pa_stream_update_timing_info(m_stream, &PulseAudioOutput::onTimingUpdate, this))
             pa_operation_unref(op);
         return;
@@ -346,40 +349,91 @@ void PulseAudioOutput::halt()
     }
 }
 
+long PulseAudioOutput::roomLocked(uint64_t &seen)
+{
+    if (!m_inFallback && !streamUsableLocked())
+        enterFallbackLocked();
+    if (m_inFallback)
+        return -1;
+    const size_t room = pa_stream_writable_size(m_stream);
+    if (room == size_t(-1)) {
+        enterFallbackLocked();
+        return -1;
+    }
+    if (room < size_t(kCdFrameBytes)) {
+        std::lock_guard wait(m_waitMutex);
+        seen = m_signals;
+        return 0;
+    }
+    return long(room / kCdFrameBytes);
+}
+
+void PulseAudioOutput::waitForRequest(uint64_t seen, const std::atomic<bool> &cancel)
+{
+    // The server asks for more every few seconds (the queue is four); a shorter bound would only
+    // wake the reader in between for nothing.
+    std::unique_lock lock(m_waitMutex);
+    m_waitCv.wait_for(lock, std::chrono::seconds(5), [&] { return m_signals != seen || cancel.load(); });
+}
+
+long PulseAudioOutput::waitForRoom(long atLeast, const std::atomic<bool> &cancel)
+{
+    if (!m_loop)
+        return m_fallback.waitForRoom(atLeast, cancel);
+    uint64_t seen = 0;
+    long room;
+    {
+        LoopLock lock(m_loop);
+        room = roomLocked(seen);
+        if (room > 0 && room < atLeast) {
+            std::lock_guard wait(m_waitMutex);
+            seen = m_signals;
+        }
+    }
+    if (room < 0)
+        return m_fallback.waitForRoom(atLeast, cancel);
+    if (room > 0 && room >= atLeast)
+        return room;
+    waitForRequest(seen, cancel);
+    LoopLock lock(m_loop);
+    return std::max(0L, roomLocked(seen));
+}
+
 long PulseAudioOutput::write(const int16_t *samples, long frames, const std::atomic<bool> &cancel)
 {
     if (!m_loop)
         return m_fallback.write(samples, frames, cancel);
     uint64_t seen = 0;
-    bool fallback;
+    long room;
     {
         LoopLock lock(m_loop);
-        if (!m_inFallback && !streamUsableLocked())
-            enterFallbackLocked();
-        if (!m_inFallback) {
-            const size_t room = pa_stream_writable_size(m_stream);
-            if (room != size_t(-1) && room >= size_t(kCdFrameBytes)) {
-                const size_t bytes = std::min(room / kCdFrameBytes, size_t(frames)) * kCdFrameBytes;
-                if (pa_stream_write(m_stream, samples, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
-                    m_written += int64_t(bytes / kCdFrameBytes);
-                    return long(bytes / kCdFrameBytes);
-                }
-                enterFallbackLocked();
-            } else if (room != size_t(-1)) {
-                std::lock_guard wait(m_waitMutex);
-                seen = m_signals;
-            } else {
-                enterFallbackLocked();
+        room = roomLocked(seen);
+        if (room > 0) {
+            const size_t bytes = size_t(std::min(room, frames)) * kCdFrameBytes;
+            if (pa_stream_write(m_stream, samples, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
+                m_written += int64_t(bytes / kCdFrameBytes);
+                // Sent in the same wake-up of libpulse's thread as the sound.
+                const int64_t nowUs = m_clock->nowUs();
+                if (m_timingValid && nowUs - m_lastTimingRequestUs >= kTimingRefreshUs)
+                    requestTimingLocked(nowUs);
+                return long(bytes / kCdFrameBytes);
             }
+            enterFallbackLocked();
+            room = -1;
         }
-        fallback = m_inFallback;
     }
-    if (fallback)
+    if (room < 0)
         return m_fallback.write(samples, frames, cancel);
     // No room: wait for the server's request, bounded.
-    std::unique_lock lock(m_waitMutex);
-    m_waitCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_signals != seen || cancel.load(); });
+    waitForRequest(seen, cancel);
     return 0;
+}
+
+void PulseAudioOutput::requestTimingLocked(int64_t nowUs)
+{
+    m_lastTimingRequestUs = nowUs;
+    if (pa_operation *op = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+        pa_operation_unref(op);
 }
 
 void PulseAudioOutput::endOfData()
@@ -432,11 +486,8 @@ int64_t PulseAudioOutput::readPlayedFrames()
     } else if (m_timingValid && streamUsableLocked()) {
         // Fresh timing now and then keeps the interpolated time on the server's clock.
         const int64_t nowUs = m_clock->nowUs();
-        if (nowUs - m_lastTimingRequestUs >= kTimingRefreshUs) {
-            m_lastTimingRequestUs = nowUs;
-            if (pa_operation *op = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
-                pa_operation_unref(op);
-        }
+        if (nowUs - m_lastTimingRequestUs >= kTimingStaleUs)
+            requestTimingLocked(nowUs);
         // The stream's playback time is the time of the sample being heard (the sink's latency
         // taken off); the run began at the read index of the first timing update after start().
         pa_usec_t now = 0;

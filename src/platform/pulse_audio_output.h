@@ -30,6 +30,7 @@ public:
     bool audible() const override;
     void start() override;
     void halt() override;
+    long waitForRoom(long atLeast, const std::atomic<bool> &cancel) override;
     long write(const int16_t *samples, long frames, const std::atomic<bool> &cancel) override;
     void endOfData() override;
     void interrupt() override;
@@ -55,6 +56,11 @@ private:
     void connectLocked();
     void createStreamLocked();
     int64_t readPlayedFrames();
+    void requestTimingLocked(int64_t nowUs);
+    // The stream's room in frames, 0 when full; -1 when the stream cannot take sound (the output
+    // then keeps time with the fallback clock).
+    long roomLocked(uint64_t &seen);
+    void waitForRequest(uint64_t seen, const std::atomic<bool> &cancel);
     void dropLocked();
     void linkLostLocked(const QString &why);
     void scheduleRetryLocked(int delayMs);
@@ -76,7 +82,10 @@ private:
     bool m_inFallback = true;
     bool m_timingValid = false;
     int64_t m_lastTimingRequestUs = 0;
-    static constexpr int64_t kTimingRefreshUs = 2'000'000;
+    // Fresh timing rides along with the writes, which come once per request of the server; the
+    // position's reader asks for it itself only when it is older than that (the queue plays out).
+    static constexpr int64_t kTimingRefreshUs = 6'000'000;
+    static constexpr int64_t kTimingStaleUs = 10'000'000;
     // The user-interface thread's estimate of the position between reads of the stream's time.
     bool m_estimateValid = false;
     int64_t m_estimateUs = 0;

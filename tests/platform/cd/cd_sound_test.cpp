@@ -88,8 +88,8 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE"))
             GTEST_SKIP() << "needs the private sound server (VADREL_TEST_PULSE)";
-        const QString cue = m_images.write(
-            QStringLiteral("disc"), { ImageTrack::tone(6, 440), ImageTrack::tone(6, 1000), ImageTrack::tone(6, 2000) });
+        const QString cue = m_images.write(QStringLiteral("disc"),
+            { ImageTrack::tone(6, 440), ImageTrack::tone(12, 1000), ImageTrack::tone(6, 2000) });
         CdDeviceParts parts;
         parts.drives = [cue] { return CdDriveTable({}, { cue }); };
         m_device = createCdDevice(std::move(parts));
@@ -101,6 +101,9 @@ protected:
     std::unique_ptr<CdDevice> m_device;
 };
 
+// Track 2 is long: the null sink's monitor hears what the sink renders, up to its latency (two
+// seconds for a music stream) ahead of what the stream reports as played, and the steps below
+// take several seconds on a busy machine.
 TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 {
     ASSERT_TRUE(m_device->playFrom(packTMSF(2, 0, 0, 0)));
@@ -131,7 +134,7 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 
     ASSERT_TRUE(m_device->pause());
     ASSERT_TRUE(m_device->position(p));
-    // Silent within moments, long before the track (4 more seconds) would have ended.
+    // Silent within moments, long before the track would have ended.
     EXPECT_TRUE(waitUntil([](const Heard &h) { return h.left.rms < 50 && h.right.rms < 50; }));
     heard = listen(0.5);
     EXPECT_LT(heard.left.rms, 50);
