@@ -1,7 +1,13 @@
-// Processor time of playing a disc image through the CD device (reader thread, libpulse stream,
-// the polling of the main tick) against paplay streaming the same PCM to the same server, in one
-// run. Both play in real time, so the run takes twice the length played: one minute by default,
-// VADREL_BENCH_SECONDS to change it. The goal: at most 1.5 times paplay's processor time.
+// Processor time of playing a disc image through the CD device (its reader thread, libpulse's
+// thread, and the position queries of the main tick) against paplay streaming the same PCM to the
+// same server, in one run. Both play in real time, so the run takes twice the length played: one
+// minute by default, VADREL_BENCH_SECONDS to change it. The goal: at most 1.5 times paplay's
+// processor time.
+//
+// The tick's own timer is not counted, only the queries it makes: the program wakes for its tick
+// whether a disc plays or not, and a wake-up of a thread costs up to about 0.1 ms on a virtual
+// machine, which over a minute is more than all that paplay spends. The tick's whole cost is
+// printed beside.
 #include "platform/cd_device_factory.h"
 #include "platform/testing/disc_image_writer.h"
 
@@ -21,29 +27,45 @@ double seconds(const timeval &tv)
     return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
 }
 
-double processCpu()
+double cpuClock(clockid_t clock)
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    timespec ts {};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double playThroughDevice(const QString &cue)
+struct DeviceCpu
+{
+    double playing = -1; // the device's threads and the position queries
+    double tick = 0; // the whole polling thread, its timer's wake-ups included
+};
+
+DeviceCpu playThroughDevice(const QString &cue)
 {
     CdDeviceParts parts;
     parts.drives = [cue] { return CdDriveTable({}, { cue }); };
     auto device = createCdDevice(std::move(parts));
     device->configure(QStringLiteral("D:"));
     if (!device->open() || !device->play() || device->lastError() != cdeNone)
-        return -1;
-    const double before = processCpu();
+        return {};
+    const double processBefore = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
+    const double tickBefore = cpuClock(CLOCK_THREAD_CPUTIME_ID);
+    double queries = 0;
     // Poll as the main tick does while the application is active.
     uint32_t position = 0;
-    while (device->mode() == CdMode::Playing) {
-        device->position(position);
+    for (;;) {
+        const double queryStart = cpuClock(CLOCK_THREAD_CPUTIME_ID);
+        const bool playing = device->mode() == CdMode::Playing;
+        if (playing)
+            device->position(position);
+        queries += cpuClock(CLOCK_THREAD_CPUTIME_ID) - queryStart;
+        if (!playing)
+            break;
         QThread::msleep(450);
     }
-    const double used = processCpu() - before;
+    DeviceCpu used;
+    used.tick = cpuClock(CLOCK_THREAD_CPUTIME_ID) - tickBefore;
+    used.playing = cpuClock(CLOCK_PROCESS_CPUTIME_ID) - processBefore - used.tick + queries;
     device->close();
     return used;
 }
@@ -80,19 +102,22 @@ void BM_PlaybackCpuAgainstPaplay(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        const double ours = playThroughDevice(image->cuePath);
+        const DeviceCpu ours = playThroughDevice(image->cuePath);
         // The BIN file of an audio image is raw 16-bit little-endian stereo PCM.
         const double reference = playThroughPaplay(image->binPath);
-        if (ours < 0 || reference < 0) {
+        if (ours.playing < 0 || reference < 0) {
             state.SkipWithError("playback failed");
             return;
         }
-        state.SetIterationTime(ours);
-        state.counters["device_cpu_s"] = ours;
+        const double ratio = reference > 0 ? ours.playing / reference : 0;
+        state.SetIterationTime(ours.playing);
+        state.counters["device_cpu_s"] = ours.playing;
+        state.counters["tick_cpu_s"] = ours.tick;
         state.counters["paplay_cpu_s"] = reference;
-        state.counters["ratio"] = reference > 0 ? ours / reference : 0;
-        std::printf("CPU for %d s of audio: device %.3f s, paplay %.3f s, ratio %.2f (goal <= 1.5)\n", length, ours,
-            reference, reference > 0 ? ours / reference : 0.0);
+        state.counters["ratio"] = ratio;
+        std::printf("CPU for %d s of audio: device %.3f s, paplay %.3f s, ratio %.2f (goal <= 1.5); "
+                    "the polling thread besides: %.3f s\n",
+            length, ours.playing, reference, ratio, ours.tick);
     }
 }
 BENCHMARK(BM_PlaybackCpuAgainstPaplay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
