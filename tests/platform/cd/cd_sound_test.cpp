@@ -7,6 +7,7 @@
 #include "platform/cd_device_factory.h"
 #include "platform/pulse_audio_output.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <cmath>
@@ -175,15 +176,20 @@ TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
     auto device = createCdDevice(std::move(parts));
     device->configure(QStringLiteral("D:"));
     ASSERT_TRUE(device->open());
+    QElapsedTimer elapsed;
+    elapsed.start();
     ASSERT_TRUE(device->play());
     EXPECT_EQ(device->lastError(), cdeNoAudioOutput);
     EXPECT_TRUE(device->errorText(cdeNoAudioOutput).contains(QLatin1String("no audio output")));
     QThread::msleep(700);
+    // The position follows the time that passed, however long a busy machine took for it.
+    const int64_t before = elapsed.elapsed();
     uint32_t p = 0;
     ASSERT_TRUE(device->position(p));
-    const int frames = int(tmsfSeconds(p) * 75 + tmsfFrames(p));
-    EXPECT_GE(frames, 45);
-    EXPECT_LE(frames, 75);
+    const int64_t after = elapsed.elapsed();
+    const int64_t frames = tmsfMinutes(p) * 60 * 75 + tmsfSeconds(p) * 75 + tmsfFrames(p);
+    EXPECT_GE(frames, before * 75 / 1000 - 8);
+    EXPECT_LE(frames, after * 75 / 1000 + 1);
     EXPECT_EQ(device->mode(), CdMode::Playing);
     device->close();
     if (saved.isNull())
