@@ -24,8 +24,11 @@ public:
     // nothing but still keeps time, so that the disc's position advances as if it played.
     virtual bool open() = 0;
     virtual void close() = 0;
-    // True while sound actually reaches a sound server.
+    // True while the sound of the current run actually reaches a sound server.
     virtual bool audible() const = 0;
+    // True while a sound server is connected: a run that is silent because it began without one,
+    // or lost it, would be heard if it began again.
+    virtual bool reachable() const = 0;
 
     // Drops whatever is queued and begins a new run: playedFrames() counts from 0 again.
     virtual void start() = 0;

@@ -25,6 +25,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Drive status is asked at most this often; the TOC of an unreadable disc at most every 2 s.
 constexpr auto kStatusInterval = std::chrono::milliseconds(200);
+constexpr auto kSoundRestartInterval = std::chrono::seconds(5);
 constexpr auto kTocRetryInterval = std::chrono::seconds(2);
 // Unreadable sectors in a row after which the drive counts as gone (2 seconds of sound).
 constexpr int kGiveUpSectors = 2 * kFramesPerSecond;
@@ -595,6 +596,15 @@ void LibcdioCdDevice::checkPlayback()
     } else if (m_readerState.load() == ReaderState::Failed) {
         endPlayback(m_plan.sectorAfter(heard));
         m_notice = defaultErrorText(cdeDriveLost);
+    } else if (!m_output->audible() && m_output->reachable() && SteadyClock::now() >= m_nextSoundRestart) {
+        // The sound server is there again (it came back, or it was still starting when the run
+        // began): play on from what is heard now, with sound. At most every few seconds, in
+        // case the server takes the stream and then refuses its sound.
+        m_nextSoundRestart = SteadyClock::now() + kSoundRestartInterval;
+        const int error = m_lastError;
+        endPlayback(currentSector());
+        startPlayback();
+        m_lastError = error;
     }
 }
 

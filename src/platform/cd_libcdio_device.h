@@ -139,5 +139,6 @@ private:
     std::atomic<uint64_t> m_unreadable { 0 };
     std::atomic<bool> m_leftMuted { false };
     std::atomic<bool> m_rightMuted { false };
+    std::chrono::steady_clock::time_point m_nextSoundRestart; // see checkPlayback()
     std::vector<int16_t> m_buffer; // allocated at open
 };

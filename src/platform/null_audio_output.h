@@ -17,6 +17,7 @@ public:
     bool open() override { return true; }
     void close() override { halt(); }
     bool audible() const override { return false; }
+    bool reachable() const override { return false; }
     void start() override;
     void halt() override;
     long waitForRoom(long atLeast, const std::atomic<bool> &cancel) override;

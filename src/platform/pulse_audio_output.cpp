@@ -286,6 +286,11 @@ void PulseAudioOutput::close()
 
 bool PulseAudioOutput::audible() const
 {
+    return m_link.load() == Link::Ready && !m_inFallback.load();
+}
+
+bool PulseAudioOutput::reachable() const
+{
     return m_link.load() == Link::Ready;
 }
 

@@ -28,6 +28,7 @@ public:
     bool open() override;
     void close() override;
     bool audible() const override;
+    bool reachable() const override;
     void start() override;
     void halt() override;
     long waitForRoom(long atLeast, const std::atomic<bool> &cancel) override;
@@ -79,7 +80,7 @@ private:
     int m_retriesLeft = 0;
     int64_t m_lastAttemptUs = 0;
     bool m_wasReady = false;
-    bool m_inFallback = true;
+    std::atomic<bool> m_inFallback { true }; // written with the loop's lock held
     bool m_timingValid = false;
     int64_t m_lastTimingRequestUs = 0;
     // Fresh timing rides along with the writes, which come once per request of the server; the

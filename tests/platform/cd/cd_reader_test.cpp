@@ -29,6 +29,7 @@ public:
     bool open() override { return true; }
     void close() override { }
     bool audible() const override { return true; }
+    bool reachable() const override { return true; }
     void start() override
     {
         std::lock_guard lock(m_mutex);
