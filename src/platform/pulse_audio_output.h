@@ -83,8 +83,9 @@ private:
     std::atomic<bool> m_inFallback { true }; // written with the loop's lock held
     bool m_timingValid = false;
     int64_t m_lastTimingRequestUs = 0;
-    // Fresh timing rides along with the writes, which come once per request of the server; the
-    // position's reader asks for it itself only when it is older than that (the queue plays out).
+    // Fresh timing rides along with a write every few seconds (between updates libpulse's
+    // interpolated time is exact enough); the position's reader asks for it itself only when no
+    // write has brought any for longer (the queue playing out at the end of the disc).
     static constexpr int64_t kTimingRefreshUs = 6'000'000;
     static constexpr int64_t kTimingStaleUs = 10'000'000;
     // The user-interface thread's estimate of the position between reads of the stream's time.
