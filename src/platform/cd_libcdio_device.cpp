@@ -25,8 +25,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Drive status is asked at most this often; the TOC of an unreadable disc at most every 2 s.
 constexpr auto kStatusInterval = std::chrono::milliseconds(200);
-constexpr auto kSoundRestartInterval = std::chrono::seconds(5);
 constexpr auto kTocRetryInterval = std::chrono::seconds(2);
+// A silent run starts again with sound, once the sound server is back, at most this often.
+constexpr auto kSoundRestartInterval = std::chrono::seconds(5);
 // Unreadable sectors in a row after which the drive counts as gone (2 seconds of sound).
 constexpr int kGiveUpSectors = 2 * kFramesPerSecond;
 
