@@ -833,13 +833,15 @@ void LibcdioCdDevice::readerMain(CdPlayPlan plan)
     int32_t lba = segments.empty() ? 0 : segments.front().start;
     int badInRow = 0;
     int64_t queuedSectors = 0;
-    for (;;) {
+    // Moves past the stretches that have been read; false at the end of the plan.
+    const auto sectorsLeft = [&] {
         while (segment < segments.size() && lba >= segments[segment].end) {
             if (++segment < segments.size())
                 lba = segments[segment].start;
         }
-        if (segment == segments.size())
-            break;
+        return segment < segments.size();
+    };
+    while (sectorsLeft()) {
         // Whole sectors only: a remainder of a sector waits for the next request.
         const long room = m_output->waitForRoom(kFramesPerSector, m_cancel);
         if (m_cancel.load())
@@ -851,12 +853,7 @@ void LibcdioCdDevice::readerMain(CdPlayPlan plan)
         const int64_t limit = std::clamp<int64_t>(queuedSectors, kChunkSectors, kBatchSectors);
         const int wanted = int(std::min<int64_t>(room / kFramesPerSector, limit));
         int filled = 0;
-        while (filled < wanted && segment < segments.size()) {
-            if (lba >= segments[segment].end) {
-                if (++segment < segments.size())
-                    lba = segments[segment].start;
-                continue;
-            }
+        while (filled < wanted && sectorsLeft()) {
             const int count = std::min({ kChunkSectors, wanted - filled, segments[segment].end - lba });
             if (readSectors(lba, count, samples + size_t(filled) * kSamplesPerSector)) {
                 badInRow = 0;
