@@ -5,11 +5,11 @@
 #include <QThread>
 #include <cmath>
 #include <pulse/error.h>
-#include <pulse/simple.h>
 
 #include "core/cd_operations.h"
 #include "engine_rig.h"
 #include "settings/settings_record.h"
+#include "sound_monitor.h"
 
 namespace {
 
@@ -34,17 +34,8 @@ TEST(PlaybackSound, TrackTwosToneFollowsTrackOne)
     if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE"))
         GTEST_SKIP() << "no private sound server";
 
-    pa_sample_spec spec { PA_SAMPLE_S16LE, 44100, 2 };
-    // Short fragments keep the null sink's latency low. A music stream lets the sink render
-    // seconds ahead, and the rewind the server makes when the stream's queue fills up after its
-    // start would drop from the monitor the very first second that the test listens for.
-    pa_buffer_attr attr;
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-    attr.fragsize = 44100 * 4 / 50;
     int error = 0;
-    pa_simple *monitor = pa_simple_new(
-        nullptr, "vadrel-test", PA_STREAM_RECORD, "vadrel_test.monitor", "monitor", &spec, nullptr, &attr, &error);
+    pa_simple *monitor = openMonitor(nullptr, "vadrel_test.monitor", error);
     ASSERT_NE(monitor, nullptr) << pa_strerror(error);
 
     // Real time: the system clock and the real sound output.

@@ -5,6 +5,7 @@
 
 #include "platform/cd_device.h"
 #include "platform/cd_device_factory.h"
+#include "sound_monitor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <pulse/simple.h>
 #include <vector>
 
 namespace {
@@ -63,15 +63,9 @@ public:
     // The level of what the server's sink plays over the next `seconds`.
     double level(double seconds) const
     {
-        const pa_sample_spec spec = { PA_SAMPLE_S16LE, 44100, 2 };
-        pa_buffer_attr attr;
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = 44100 * 4 / 50;
         int error = 0;
         const QByteArray server = address().toUtf8();
-        pa_simple *rec = pa_simple_new(server.constData(), "vadrel-test", PA_STREAM_RECORD, "lost.monitor", "listen",
-            &spec, nullptr, &attr, &error);
+        pa_simple *rec = openMonitor(server.constData(), "lost.monitor", error);
         if (!rec)
             return -1;
         std::vector<int16_t> samples(size_t(seconds * 44100) * 2);
@@ -89,27 +83,6 @@ private:
     QTemporaryDir m_dir;
     QString m_socket;
     QProcess m_process;
-};
-
-// Keeps PULSE_SERVER pointing at another server for the life of the object.
-class ServerAddress
-{
-public:
-    explicit ServerAddress(const QString &address)
-        : m_saved(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", address.toUtf8());
-    }
-    ~ServerAddress()
-    {
-        if (m_saved.isNull())
-            qunsetenv("PULSE_SERVER");
-        else
-            qputenv("PULSE_SERVER", m_saved);
-    }
-
-private:
-    QByteArray m_saved;
 };
 
 uint32_t positionOf(CdDevice &device)
@@ -134,7 +107,7 @@ TEST(CdSoundServerLoss, PlaysOnSilentlyAndTheSoundReturnsWithTheServer)
         GTEST_SKIP() << "needs the pulseaudio program";
     PrivateSoundServer server;
     ASSERT_TRUE(server.start());
-    const ServerAddress useIt(server.address());
+    const PulseServerOverride useIt(server.address());
 
     TestImages images;
     const QString cue = images.write(QStringLiteral("disc"), { ImageTrack::tone(60, 440) });

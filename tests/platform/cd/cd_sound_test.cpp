@@ -6,6 +6,7 @@
 #include "platform/cd_device.h"
 #include "platform/cd_device_factory.h"
 #include "platform/pulse_audio_output.h"
+#include "sound_monitor.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
 #include <vector>
 
 namespace {
@@ -50,14 +50,8 @@ Channel analyse(const std::vector<int16_t> &samples, int offset, double seconds)
 // Records from the null sink's monitor: what the server plays from now on.
 Heard listen(double seconds)
 {
-    const pa_sample_spec spec = { PA_SAMPLE_S16LE, 44100, 2 };
-    pa_buffer_attr attr;
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-    attr.fragsize = 44100 * 4 / 50;
     int error = 0;
-    pa_simple *rec = pa_simple_new(
-        nullptr, "vadrel-test", PA_STREAM_RECORD, "vadrel_test.monitor", "listen", &spec, nullptr, &attr, &error);
+    pa_simple *rec = openMonitor(nullptr, "vadrel_test.monitor", error);
     EXPECT_NE(rec, nullptr) << pa_strerror(error);
     if (!rec)
         return {};
@@ -167,8 +161,7 @@ TEST_F(CdSoundTest, MixersSeeTheStreamByName)
 
 TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
 {
-    const QByteArray saved = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/vadrel-no-server");
+    const PulseServerOverride noServer(QStringLiteral("unix:/nonexistent/vadrel-no-server"));
     TestImages images;
     const QString cue = images.write(QStringLiteral("disc"), { ImageTrack::tone(10, 440) });
     CdDeviceParts parts;
@@ -192,10 +185,6 @@ TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
     EXPECT_LE(frames, after * 75 / 1000 + 1);
     EXPECT_EQ(device->mode(), CdMode::Playing);
     device->close();
-    if (saved.isNull())
-        qunsetenv("PULSE_SERVER");
-    else
-        qputenv("PULSE_SERVER", saved);
 }
 
 } // namespace
