@@ -67,6 +67,7 @@ void SeekTo(uint32_t tmsf)
             MciCommand([tmsf](CdDevice &device) { return device.seekAndWait(tmsf); }, true);
     }
     PlayerView().restoreTitle();
+    PlayerView().playbackMoved();
 }
 
 void SeekToTrack(int track)
@@ -100,7 +101,7 @@ void StopPlayback()
 uint32_t DiscSecondsToTMSF(int seconds)
 {
     const int count = CD ? CD->TrackCount() : 0;
-    if (count <= 1)
+    if (count == 0)
         return packTMSF(1, 0, 0, 0);
     int track = 1;
     for (int t = 2; t <= count; ++t) {

@@ -33,7 +33,10 @@ TPlaybackEngine::TPlaybackEngine(TMainWindowView &view, QObject *parent)
 {
     m_mainTimer.setInterval(kActiveTickMs);
     connect(&m_mainTimer, &QTimer::timeout, this, &TPlaybackEngine::MainTick);
-    m_seekTimer.setInterval(1);
+    // The interval the seek steps were made for is the system timer's tick of their platform,
+    // about 64 a second; a timer that really fires every millisecond would run through a disc
+    // in seconds.
+    m_seekTimer.setInterval(kSeekTickMs);
     connect(&m_seekTimer, &QTimer::timeout, this, &TPlaybackEngine::SeekTick);
 }
 
@@ -136,6 +139,7 @@ void TPlaybackEngine::MainTick()
     }
 
     CurrentPosition = withoutFrames(devicePosition());
+    noticeHeardStretch();
 
     const int mode = deviceMode();
     if (mode != LastMode) {
@@ -159,6 +163,8 @@ void TPlaybackEngine::MainTick()
         if (!SeekInProgress && CD->Described)
             UpdateTimeDisplay(CurrentPosition);
     }
+    if (LastMode == int(CdMode::Playing))
+        planAhead();
 }
 
 void TPlaybackEngine::UpdateDiscInfo()
@@ -174,6 +180,7 @@ void TPlaybackEngine::UpdateDiscInfo()
         m_view.setCaption(QStringLiteral("Vadrel Studio"));
     UpdateTransportButtons(devicePosition());
     m_view.discReloaded();
+    ShowTrackName();
 }
 
 void TPlaybackEngine::UpdateTransportButtons(uint32_t position)
@@ -197,13 +204,23 @@ void TPlaybackEngine::UpdateTransportButtons(uint32_t position)
 void TPlaybackEngine::OnPlayingPosition(uint32_t position)
 {
     const int track = int(tmsfTrack(position));
+    const int discSecond = TMSFToDiscSeconds(position);
+    // The device went over a track end that the engine chose ahead: what the rules below would
+    // do there has been done.
+    if (std::exchange(m_boundaryJustTaken, false)) {
+        LastDiscSecond = uint16_t(std::clamp(discSecond, 0, 0xFFFF));
+        LastTrack = uint16_t(track);
+        return;
+    }
+    // With the device told what follows this track, its end (and the sample's) needs no
+    // correction here: the rules below act only on what was not chosen ahead.
+    const bool planned = heardStretchIsPlanned(track);
     if (Settings.IntroscanMode && track == LastTrack) {
-        if (elapsedSeconds(position) > Settings.IntroscanSeconds)
+        if (!planned && elapsedSeconds(position) > Settings.IntroscanSeconds)
             GoTrack(track, true);
         return;
     }
 
-    const int discSecond = TMSFToDiscSeconds(position);
     const bool jumped = std::abs(int(LastDiscSecond) - discSecond) > 20;
     LastDiscSecond = uint16_t(std::clamp(discSecond, 0, 0xFFFF));
 
@@ -223,15 +240,9 @@ void TPlaybackEngine::OnPlayingPosition(uint32_t position)
         LastTrack = uint16_t(tmsfTrack(devicePosition()));
         return;
     }
-    if (int(LastDiscSecond) >= int(CD->Length) - 1 && !jumped)
+    if (!planned && int(LastDiscSecond) >= int(CD->Length) - 1 && !jumped)
         GoTrack(track, true);
     LastTrack = uint16_t(track);
-}
-
-void TPlaybackEngine::playEntry(int position)
-{
-    if (position >= 1 && position <= CD->PlaylistLength())
-        SeekToTrack(CD->Playlist(position - 1) + 1);
 }
 
 // The end of the disc is reached a second early (the tick's resolution); the device is left
@@ -250,48 +261,7 @@ void TPlaybackEngine::stopAtDiscEnd()
 
 void TPlaybackEngine::GoTrack(int track, bool forward)
 {
-    if (Settings.RepeatMode == 2) {
-        SeekToTrack(CurrentTrack);
-        return;
-    }
-    if (Settings.ShuffleMode) {
-        if (playlistActive())
-            SeekToTrack(CD->Playlist(Random(CD->PlaylistLength())) + 1);
-        else
-            SeekToTrack(Random(CD->TrackCount()) + 1);
-        return;
-    }
-    if (playlistActive()) {
-        if (forward) {
-            ++PlaylistPos;
-            if (PlaylistPos > CD->PlaylistLength()) {
-                if (Settings.RepeatMode == 1) {
-                    PlaylistPos = 1;
-                    playEntry(PlaylistPos);
-                } else {
-                    StopPlayback();
-                }
-            } else {
-                playEntry(PlaylistPos);
-            }
-        } else {
-            PlaylistPos = std::max(PlaylistPos - 1, 1);
-            playEntry(PlaylistPos);
-        }
-        return;
-    }
-    if (forward) {
-        if (track + 1 > CD->TrackCount()) {
-            if (Settings.RepeatMode == 1)
-                SeekToTrack(1);
-            else
-                stopAtDiscEnd();
-        } else {
-            SeekToTrack(track + 1);
-        }
-    } else {
-        SeekToTrack(std::max(track - 1, 1));
-    }
+    TakeChoice(ChooseTrack(track, forward, CurrentTrack));
 }
 
 // ---- Transport -----------------------------------------------------------------------------
@@ -368,6 +338,7 @@ void TPlaybackEngine::PlayCommand()
             MciCommand([](CdDevice &d) { return d.rewind(); }, true);
         MciCommand([](CdDevice &d) { return d.play(); }, true);
     }
+    planAhead();
     if (Settings.MinimizeOnPlay) {
         if (Settings.MinimizeToTray)
             m_view.enterTrayMode();
@@ -438,6 +409,7 @@ void TPlaybackEngine::ToggleShuffle()
     Settings.ShuffleMode = !Settings.ShuffleMode;
     announce(QStringLiteral("Shuffle mode is "), Settings.ShuffleMode);
     m_view.updateModeLamps();
+    planAhead();
 }
 
 void TPlaybackEngine::TogglePlaylist()
@@ -452,6 +424,7 @@ void TPlaybackEngine::TogglePlaylist()
     }
     announce(QStringLiteral("Playlist mode "), Settings.PlaylistMode);
     m_view.updateModeLamps();
+    planAhead();
 }
 
 void TPlaybackEngine::ToggleRepeat()
@@ -469,6 +442,7 @@ void TPlaybackEngine::ToggleRepeat()
         break;
     }
     m_view.updateModeLamps();
+    planAhead();
 }
 
 void TPlaybackEngine::ToggleIntroscan()
@@ -476,6 +450,7 @@ void TPlaybackEngine::ToggleIntroscan()
     Settings.IntroscanMode = !Settings.IntroscanMode;
     announce(QStringLiteral("Introscan mode "), Settings.IntroscanMode);
     m_view.updateModeLamps();
+    planAhead();
 }
 
 // ---- Remote commands -----------------------------------------------------------------------
@@ -507,6 +482,7 @@ void TPlaybackEngine::RemotePlayTrack(int track)
         return;
     SeekToTrack(track);
     MciCommand([](CdDevice &d) { return d.play(); }, true);
+    planAhead();
 }
 
 void TPlaybackEngine::RemoteStop()

@@ -13,8 +13,20 @@
 
 #include "core/main_window_view.h"
 #include "core/player_view.h"
+#include "platform/cd_device.h"
 
 enum class TSeekDirection { None, Backward, Forward };
+
+// What GoTrack does, worked out before it is done: the engine tells the device ahead what
+// follows the track heard now, and takes the choice's effects when the device gets there.
+struct TTrackChoice
+{
+    enum class Action { Nothing, Play, Stop, StopAtDiscEnd };
+    Action action = Action::Nothing;
+    int track = 0; // for Play
+    int playlistPos = 0; // PlaylistPos afterwards
+    bool operator==(const TTrackChoice &) const = default;
+};
 
 class TPlaybackEngine : public QObject, public TPlayerView
 {
@@ -22,6 +34,7 @@ class TPlaybackEngine : public QObject, public TPlayerView
 public:
     static constexpr int kActiveTickMs = 450;
     static constexpr int kInactiveTickMs = 1000;
+    static constexpr int kSeekTickMs = 16;
 
     explicit TPlaybackEngine(TMainWindowView &view, QObject *parent = nullptr);
 
@@ -42,6 +55,10 @@ public:
     void UpdateTransportButtons(uint32_t position);
     void OnPlayingPosition(uint32_t position);
     void GoTrack(int track, bool forward);
+    // GoTrack's choice without its effects; repeat one plays `repeatTrack` again. Shuffle draws
+    // from the program's generator.
+    TTrackChoice ChooseTrack(int track, bool forward, int repeatTrack) const;
+    void TakeChoice(const TTrackChoice &choice);
 
     // Transport; each does nothing without a reachable disc, except EjectClose.
     void Stop();
@@ -114,11 +131,30 @@ public:
     void pressStop() override;
     void checkDriveMenuItem(char letter) override;
     void updateDriveIcon() override;
+    void playbackMoved() override;
 
     TSeekDirection seekDirection() const { return m_seekDirection; }
     bool seekTickRunning() const { return m_seekTimer.isActive(); }
 
 private:
+    // Everything the choice at the end of a track depends on; a new key, a new choice.
+    struct TChoiceKey
+    {
+        int track = 0;
+        bool shuffle = false;
+        bool playlist = false;
+        int playlistPos = 0;
+        size_t playlistHash = 0;
+        int repeat = 0;
+        int trackCount = 0;
+        uint64_t boundaries = 0; // a new choice after every track end that was taken
+        bool operator==(const TChoiceKey &) const = default;
+    };
+    TChoiceKey choiceKey(int track) const;
+    void planAhead();
+    void noticeHeardStretch();
+    bool heardStretchIsPlanned(int track) const;
+
     bool playlistActive() const;
     bool isMiniView() const;
     int deviceMode() const;
@@ -126,11 +162,23 @@ private:
     void announce(const QString &text, bool on);
     void redraw();
     void setTransportLamps(int lamps);
-    void playEntry(int position);
     void stopAtDiscEnd();
     void switchOffPlaylistAndIntroscan();
 
     TMainWindowView &m_view;
+    // Playing ahead: the choice for the end of the track heard now, the play-ahead the device was
+    // given (serial 0: none) with the choice it carries, and what was taken of them.
+    TChoiceKey m_choiceKey;
+    bool m_choiceValid = false;
+    TTrackChoice m_choice;
+    CdPlayAhead m_given;
+    TTrackChoice m_givenChoice;
+    uint64_t m_boundaries = 0;
+    uint64_t m_takenSerial = 0; // the last follow-up whose choice was taken
+    uint64_t m_stopTakenSerial = 0; // the last stretch whose chosen stop was taken
+    bool m_boundaryJustTaken = false;
+    uint64_t m_heardSerial = 0;
+    bool m_planning = false;
     QTimer m_mainTimer;
     QTimer m_seekTimer;
     TSeekDirection m_seekDirection = TSeekDirection::None;

@@ -38,6 +38,9 @@ public:
     virtual void checkDriveMenuItem(char letter) = 0;
     // The drive icon and its hint follow the disc (UpdateDriveStatus).
     virtual void updateDriveIcon() = 0;
+    // Playback was started, moved or stopped: the engine tells the device at once what is to
+    // follow the track now heard.
+    virtual void playbackMoved() { }
 };
 
 class TNullPlayerView : public TPlayerView

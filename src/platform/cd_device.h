@@ -80,6 +80,49 @@ enum CdError : int {
     cdeNotReady = 13, // the disc is still spinning up
 };
 
+// Playing ahead. A run (play(), playFrom()) plays from its start to the end of the disc unless
+// the player says, for the stretch being heard, where it ends and what follows it. The player
+// decides what comes after a track (repeat one, shuffle, a play list, the end of an intro-scan
+// sample) while the track plays, not when it has ended: the device reads seconds ahead of what
+// is heard, so a decision taken after the fact lets the next track's sound out first, and a
+// stop taken in the last second of the disc cuts its last notes.
+//
+// So the device plays a chain of stretches without a gap between them. Each stretch has a
+// serial number; heardStretch() tells which one is heard now. setPlayAhead() names the stretch
+// heard now by its serial and gives its end and the stretch to follow (or none: the run stops at
+// that end). A follow-up waits at its own end until it is given its own play-ahead in turn, so
+// that nothing is played that the player did not choose; the player gives it as soon as the
+// follow-up is heard, long before its end is read. When a play-ahead changes what the device has
+// already read ahead, the device plays on from the sector heard now under the new chain, so what
+// is heard always matches the last play-ahead given. Seeking, pausing or stopping ends the chain.
+
+// A stretch of one track, in frames from the track's start; `to` < 0 is the track's end.
+struct CdStretch
+{
+    int track = 0;
+    int32_t from = 0;
+    int32_t to = -1;
+    bool operator==(const CdStretch &) const = default;
+};
+
+// For the stretch heard now (on `track`): where it ends, in frames from the track's start (< 0:
+// the track's end), and what follows it without a gap (none: the run stops at the end).
+struct CdPlayAhead
+{
+    uint64_t serial = 0;
+    int track = 0;
+    int32_t end = -1;
+    std::optional<CdStretch> next;
+    bool operator==(const CdPlayAhead &) const = default;
+};
+
+struct CdHeardStretch
+{
+    uint64_t serial = 0; // 0: no run (stopped, paused, sought)
+    uint64_t follows = 0; // the stretch it follows in the chain; 0: it began the run
+    bool finished = false; // the run has stopped by itself at this stretch's end
+};
+
 // Every command returns false on failure and leaves an error number for errorText().
 // Only the user-interface thread calls these; none of the cheap queries (mode, mediaPresent,
 // position) touches the drive's hardware more than a status request does.
@@ -116,6 +159,11 @@ public:
     virtual bool seekAndWait(uint32_t target) = 0;
     virtual bool setDoorOpen(bool open) = 0;
     virtual bool setChannelEnabled(CdChannel channel, bool enabled) = 0;
+
+    // See "Playing ahead" above. setPlayAhead() is false when the stretch it names is no longer
+    // the one heard (the player asks again with a fresh heardStretch()).
+    virtual CdHeardStretch heardStretch() { return {}; }
+    virtual bool setPlayAhead(const CdPlayAhead &) { return false; }
 
     virtual int lastError() const = 0;
     virtual QString errorText(int error) const = 0;

@@ -580,22 +580,31 @@ bool LibcdioCdDevice::targetToSector(uint32_t target, int32_t &lba)
     return true;
 }
 
+int64_t LibcdioCdDevice::heardSectors()
+{
+    return m_output->playedFrames() / kFramesPerSector;
+}
+
 int32_t LibcdioCdDevice::currentSector()
 {
     if (!m_playing)
         return m_position;
-    return m_plan.sectorAfter(m_output->playedFrames() / kFramesPerSector);
+    return m_chain.pointAfter(heardSectors()).sector;
 }
 
 void LibcdioCdDevice::checkPlayback()
 {
     if (!m_playing)
         return;
-    const int64_t heard = m_output->playedFrames() / kFramesPerSector;
-    if (heard >= m_plan.totalSectors()) {
-        endPlayback(m_plan.sectorAfter(m_plan.totalSectors()));
+    const int64_t heard = heardSectors();
+    // All heard, and nothing more to come: a chain that waits for the player's choice goes on.
+    if (heard >= m_chain.totalSectors() && !m_chain.awaitsDecision()) {
+        const CdRunChain::Point end = m_chain.pointAfter(heard);
+        const CdRunChain::Stretch &last = m_chain.stretches()[end.stretch];
+        endPlayback(end.sector);
+        m_finished = { last.serial, last.follows, true };
     } else if (m_readerState.load() == ReaderState::Failed) {
-        endPlayback(m_plan.sectorAfter(heard));
+        endPlayback(m_chain.pointAfter(heard).sector);
         m_notice = defaultErrorText(cdeDriveLost);
     } else if (!m_output->audible() && m_output->reachable() && SteadyClock::now() >= m_nextSoundRestart) {
         // The sound server is there again (it came back, or it was still starting when the run
@@ -603,30 +612,57 @@ void LibcdioCdDevice::checkPlayback()
         // case the server takes the stream and then refuses its sound.
         m_nextSoundRestart = SteadyClock::now() + kSoundRestartInterval;
         const int error = m_lastError;
-        endPlayback(currentSector());
-        startPlayback();
+        restartAtHeard();
         m_lastError = error;
     }
 }
 
 void LibcdioCdDevice::startPlayback()
 {
-    m_plan = CdPlayPlan(*m_toc, m_position);
-    if (m_plan.isEmpty()) {
+    startRun(CdRunChain(*m_toc, m_position, ++m_lastSerial));
+}
+
+void LibcdioCdDevice::startRun(CdRunChain chain)
+{
+    stopReader();
+    if (chain.totalSectors() == 0 && !chain.awaitsDecision()) {
+        m_playing = false;
         fail(cdeNoAudio);
         return;
     }
-    stopReader();
+    {
+        std::lock_guard lock(m_runMutex);
+        m_chain = std::move(chain);
+        m_reserved = 0;
+        m_readerEnding = false;
+    }
+    m_finished = {};
     m_cancel = false;
     m_readerState = ReaderState::Running;
     m_unreadable = 0;
     m_output->start();
-    m_reader = std::thread(&LibcdioCdDevice::readerMain, this, m_plan);
+    m_reader = std::thread(&LibcdioCdDevice::readerMain, this);
     m_playing = true;
     if (m_output->audible())
         succeed();
     else
         fail(cdeNoAudioOutput, m_output->problem());
+}
+
+// What is queued at the output is dropped and the run goes on from the sector heard now, with
+// the same chain: the sound of a change (a muted channel, a new play-ahead, the server back) is
+// heard at once, however long the queue.
+void LibcdioCdDevice::restartAtHeard()
+{
+    const int64_t heard = heardSectors();
+    if (heard >= m_chain.totalSectors() && m_readerState.load() != ReaderState::Running)
+        return;
+    CdRunChain rest = m_chain.restartedAt(*m_toc, std::min(heard, m_chain.totalSectors()));
+    const int32_t at = m_chain.pointAfter(heard).sector;
+    stopReader();
+    m_output->halt();
+    m_position = at;
+    startRun(std::move(rest));
 }
 
 void LibcdioCdDevice::endPlayback(int32_t at)
@@ -635,6 +671,7 @@ void LibcdioCdDevice::endPlayback(int32_t at)
     m_output->halt();
     m_playing = false;
     m_position = at;
+    m_finished = {};
 }
 
 void LibcdioCdDevice::stopReader()
@@ -644,8 +681,57 @@ void LibcdioCdDevice::stopReader()
     m_cancel = true;
     m_output->interrupt();
     m_clock->wakeWaiters();
+    {
+        std::lock_guard lock(m_runMutex);
+        m_runChanged.notify_all();
+    }
     m_reader.join();
     m_cancel = false;
+}
+
+CdHeardStretch LibcdioCdDevice::heardStretch()
+{
+    if (!m_open)
+        return {};
+    checkPlayback();
+    if (!m_playing)
+        return m_finished;
+    const CdRunChain::Stretch &heard = m_chain.stretches()[m_chain.pointAfter(heardSectors()).stretch];
+    return { heard.serial, heard.follows, false };
+}
+
+bool LibcdioCdDevice::setPlayAhead(const CdPlayAhead &ahead)
+{
+    if (!m_open || !m_toc)
+        return false;
+    checkPlayback();
+    if (!m_playing)
+        return false;
+    const int64_t heard = heardSectors();
+    std::optional<CdRunChain> chain = m_chain.withPlayAhead(*m_toc, ahead, heard, m_lastSerial + 1);
+    if (!chain)
+        return false;
+    if (ahead.next)
+        ++m_lastSerial;
+    {
+        std::lock_guard lock(m_runMutex);
+        if (!m_readerEnding && chain->startsLike(m_chain, m_reserved)) {
+            // The reader has not read past where the chains part: it reads on in the new one.
+            m_chain = std::move(*chain);
+            m_runChanged.notify_all();
+            return true;
+        }
+    }
+    // Sound already queued would play what the player no longer wants.
+    {
+        std::lock_guard lock(m_runMutex);
+        m_chain = std::move(*chain);
+    }
+    const int error = m_lastError;
+    stopReader();
+    restartAtHeard();
+    m_lastError = error;
+    return true;
 }
 
 bool LibcdioCdDevice::play()
@@ -764,8 +850,9 @@ bool LibcdioCdDevice::setChannelEnabled(CdChannel channel, bool enabled)
     // The sound queued at the server was read before the change; playing on from what is heard
     // now makes the change heard at once, however long the queue.
     if (m_playing) {
-        endPlayback(currentSector());
-        startPlayback();
+        const int error = m_lastError;
+        restartAtHeard();
+        m_lastError = error;
     }
     return succeed();
 }
@@ -824,24 +911,28 @@ bool LibcdioCdDevice::queueSamples(const int16_t *samples, long frames)
     return true;
 }
 
-void LibcdioCdDevice::readerMain(CdPlayPlan plan)
+void LibcdioCdDevice::readerMain()
 {
     CdioLogCapture quiet; // read errors are counted, not printed
     int16_t *const samples = m_buffer.data();
-    const auto &segments = plan.segments();
-    qsizetype segment = 0;
-    int32_t lba = segments.empty() ? 0 : segments.front().start;
     int badInRow = 0;
     int64_t queuedSectors = 0;
-    // Moves past the stretches that have been read; false at the end of the plan.
-    const auto sectorsLeft = [&] {
-        while (segment < segments.size() && lba >= segments[segment].end) {
-            if (++segment < segments.size())
-                lba = segments[segment].start;
+    while (!m_cancel.load()) {
+        {
+            std::unique_lock lock(m_runMutex);
+            if (m_reserved >= m_chain.totalSectors()) {
+                if (!m_chain.awaitsDecision()) {
+                    m_readerEnding = true;
+                    break;
+                }
+                // The player has not yet said what follows: nothing is played that it did not
+                // choose. Bounded, so that the cancel flag is looked at now and then.
+                m_runChanged.wait_for(lock, std::chrono::seconds(1), [&] {
+                    return m_cancel.load() || m_reserved < m_chain.totalSectors() || !m_chain.awaitsDecision();
+                });
+                continue;
+            }
         }
-        return segment < segments.size();
-    };
-    while (sectorsLeft()) {
         // Whole sectors only: a remainder of a sector waits for the next request.
         const long room = m_output->waitForRoom(kFramesPerSector, m_cancel);
         if (m_cancel.load())
@@ -852,22 +943,31 @@ void LibcdioCdDevice::readerMain(CdPlayPlan plan)
         // out quickly and never lets the queue run dry while it reads a large batch.
         const int64_t limit = std::clamp<int64_t>(queuedSectors, kChunkSectors, kBatchSectors);
         const int wanted = int(std::min<int64_t>(room / kFramesPerSector, limit));
+        QList<CdRunChain::Piece> pieces;
+        {
+            std::lock_guard lock(m_runMutex);
+            pieces = m_chain.piecesFrom(m_reserved, wanted);
+            for (const CdRunChain::Piece &piece : pieces)
+                m_reserved += piece.count;
+        }
         int filled = 0;
-        while (filled < wanted && sectorsLeft()) {
-            const int count = std::min({ kChunkSectors, wanted - filled, segments[segment].end - lba });
-            if (readSectors(lba, count, samples + size_t(filled) * kSamplesPerSector)) {
-                badInRow = 0;
-            } else {
-                badInRow += count;
-                if (badInRow >= kGiveUpSectors) {
-                    m_readerState = ReaderState::Failed;
-                    return;
+        for (const CdRunChain::Piece &piece : pieces) {
+            for (int done = 0; done < piece.count;) {
+                const int count = std::min(kChunkSectors, piece.count - done);
+                if (readSectors(piece.sector + done, count, samples + size_t(filled) * kSamplesPerSector)) {
+                    badInRow = 0;
+                } else {
+                    badInRow += count;
+                    if (badInRow >= kGiveUpSectors) {
+                        m_readerState = ReaderState::Failed;
+                        return;
+                    }
                 }
+                filled += count;
+                done += count;
+                if (m_cancel.load())
+                    return;
             }
-            filled += count;
-            lba += count;
-            if (m_cancel.load())
-                return;
         }
         const long frames = long(filled) * kFramesPerSector;
         muteChannels(samples, frames);
@@ -875,6 +975,8 @@ void LibcdioCdDevice::readerMain(CdPlayPlan plan)
             return;
         queuedSectors += filled;
     }
+    if (m_cancel.load())
+        return;
     m_output->endOfData();
     m_readerState = ReaderState::Done;
 }

@@ -8,14 +8,17 @@
 #include "platform/audio_output.h"
 #include "platform/cd_device.h"
 #include "platform/cd_drives.h"
+#include "platform/cd_run_chain.h"
 #include "platform/cd_toc.h"
 #include "platform/clock.h"
 
 #include <QHash>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -68,6 +71,8 @@ public:
     bool seekAndWait(uint32_t target) override { return seek(target); }
     bool setDoorOpen(bool open) override;
     bool setChannelEnabled(CdChannel channel, bool enabled) override;
+    CdHeardStretch heardStretch() override;
+    bool setPlayAhead(const CdPlayAhead &ahead) override;
 
     int lastError() const override { return m_lastError; }
     QString errorText(int error) const override;
@@ -97,9 +102,12 @@ private:
     int32_t currentSector();
     void checkPlayback();
     void startPlayback();
+    void startRun(CdRunChain chain);
+    void restartAtHeard();
     void endPlayback(int32_t at);
     void stopReader();
-    void readerMain(CdPlayPlan plan);
+    void readerMain();
+    int64_t heardSectors();
     bool readSectors(int32_t lba, int count, int16_t *samples);
     void muteChannels(int16_t *samples, long frames) const;
     bool queueSamples(const int16_t *samples, long frames);
@@ -132,7 +140,15 @@ private:
     // Playback.
     int32_t m_position = 0; // sector the device stands at while not playing
     bool m_playing = false;
-    CdPlayPlan m_plan;
+    // The chain is changed by the user-interface thread only, under m_runMutex since the reader
+    // reads it; m_reserved (sectors of the chain the reader has taken) is the reader's.
+    CdRunChain m_chain;
+    int64_t m_reserved = 0;
+    bool m_readerEnding = false; // the reader has read the whole chain and ends the run
+    std::mutex m_runMutex;
+    std::condition_variable m_runChanged;
+    uint64_t m_lastSerial = 0;
+    CdHeardStretch m_finished; // the stretch a run ended at by itself, until the next command
     std::thread m_reader;
     std::atomic<bool> m_cancel { false };
     std::atomic<ReaderState> m_readerState { ReaderState::Done };

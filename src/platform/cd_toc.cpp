@@ -83,19 +83,20 @@ QString CdToc::mediaIdentity() const
     return QString::number(sum);
 }
 
-CdPlayPlan::CdPlayPlan(const CdToc &toc, int32_t from)
+CdPlayPlan::CdPlayPlan(const CdToc &toc, int32_t from, int32_t to)
 {
     for (const CdToc::Track &track : toc.tracks) {
         if (!track.audio || track.readableEnd <= from)
             continue;
         const int32_t start = std::max(from, track.start);
-        if (start >= track.readableEnd)
+        const int32_t end = std::min(to, track.readableEnd);
+        if (start >= end)
             continue;
         if (!m_segments.isEmpty() && m_segments.last().end == start)
-            m_segments.last().end = track.readableEnd;
+            m_segments.last().end = end;
         else
-            m_segments.append(Segment { start, track.readableEnd });
-        m_total += track.readableEnd - start;
+            m_segments.append(Segment { start, end });
+        m_total += end - start;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -49,7 +50,9 @@ class CdPlayPlan
 {
 public:
     CdPlayPlan() = default;
-    CdPlayPlan(const CdToc &toc, int32_t from);
+    // The audio from sector `from` up to (not including) sector `to`; to the end of the disc
+    // when `to` is left out.
+    CdPlayPlan(const CdToc &toc, int32_t from, int32_t to = INT32_MAX);
 
     struct Segment
     {

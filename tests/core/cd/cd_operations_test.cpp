@@ -157,7 +157,8 @@ TEST_F(CdOperationsTest, ConversionsBetweenDiscSecondsAndTmsf)
     EXPECT_EQ(TMSFToDiscSeconds(packTMSF(4, 0, 1, 0)), 0); // beyond the track count
 
     describe({ 300 });
-    EXPECT_EQ(DiscSecondsToTMSF(120), packTMSF(1, 0, 0, 0)); // one track: always its start
+    EXPECT_EQ(DiscSecondsToTMSF(120), packTMSF(1, 2, 0, 0)); // one track: seeking works there too
+    EXPECT_EQ(DiscSecondsToTMSF(999), packTMSF(1, 5, 0, 0));
 }
 
 TEST_F(CdOperationsTest, SeekToTrackClampsAndKeepsPlaying)

@@ -28,10 +28,13 @@ TEST(PlaybackEngine, WithoutRepeatTheLastTrackEndsAndTheDeviceStops)
 {
     EngineRig rig(silentTracks({ 20, 20, 20 }));
     Settings.RepeatMode = 0;
+    const int64_t started = rig.clock->nowUs();
     startPlaying(rig, 3);
     ASSERT_TRUE(rig.runUntil([&] { return rig.mode() != kPlaying; }, 30000));
     EXPECT_EQ(rig.mode(), kStopped);
     EXPECT_EQ(rig.track(), 3);
+    // The track plays to its last frame: it is not stopped in its last second.
+    EXPECT_GE(double(rig.clock->nowUs() - started) / 1e6, 20.0 - 0.3); // it starts 20 frames in
     rig.run(2000);
     // Stopped at the end of the last track counts as stopped, not paused.
     EXPECT_EQ(rig.view.lamps, tlStop) << "stands at " << rig.seconds() << " s of a " << rig.disc.Tracks(2).Length
@@ -58,8 +61,15 @@ TEST(PlaybackEngine, RepeatOneRestartsTheTrackAtItsEndAndOnNext)
     startPlaying(rig, 2);
     rig.run(10000);
     ASSERT_EQ(rig.track(), 2);
-    // The track ends: track 3 is reached for a moment, then track 2 starts again.
-    ASSERT_TRUE(rig.runUntil([&] { return rig.track() == 2 && rig.seconds() < 3; }, 20000));
+    // The track ends and starts again at once: track 3 is never reached.
+    bool leftTrack = false;
+    ASSERT_TRUE(rig.runUntil(
+        [&] {
+            leftTrack = leftTrack || rig.track() != 2 || rig.view.display.Track != 2;
+            return rig.seconds() < 3;
+        },
+        20000));
+    EXPECT_FALSE(leftTrack);
     rig.run(5000);
     EXPECT_EQ(rig.track(), 2);
     EXPECT_EQ(rig.mode(), kPlaying);
@@ -77,17 +87,26 @@ TEST(PlaybackEngine, ShuffleTakesTheSeededGeneratorsTrackAndIgnoresALongSeek)
     startPlaying(rig, 4);
     rig.run(2000);
 
-    // A seek of more than 20 seconds across a track boundary takes no shuffle step.
+    // A seek of more than 20 seconds across a track boundary takes no shuffle step. The track
+    // to follow track 6 is drawn from the generator as soon as track 6 plays.
+    ProgramRandom().SetSeed(0xC0FFEE);
+    TRandomGenerator expected(0xC0FFEE);
+    const int predicted = expected.Random(8) + 1;
+    ASSERT_NE(predicted, 7) << "pick a seed whose track cannot be mistaken for the next in order";
     SeekTo(packTMSF(6, 0, 5, 0));
     rig.run(2000);
     EXPECT_EQ(rig.track(), 6);
 
-    // At the natural end of track 6 the next track comes from the generator.
-    ProgramRandom().SetSeed(0xC0FFEE);
-    TRandomGenerator expected(0xC0FFEE);
-    const int predicted = expected.Random(8) + 1;
-    ASSERT_TRUE(rig.runUntil([&] { return rig.track() != 6 && rig.track() != 7; }, 20000));
-    EXPECT_EQ(rig.track(), predicted);
+    // At the natural end of track 6 the drawn track follows at once: track 7 is never played.
+    QList<int> heard;
+    ASSERT_TRUE(rig.runUntil(
+        [&] {
+            if (heard.isEmpty() || heard.last() != rig.track())
+                heard << rig.track();
+            return rig.track() != 6;
+        },
+        20000));
+    EXPECT_EQ(heard, QList<int>({ 6, predicted }));
 }
 
 TEST(PlaybackEngine, PlaylistWithRepeatAllCyclesThroughItsEntries)
