@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <pulse/simple.h>
+#include <vector>
 
 // Opens a recording of `source` (a sink's monitor, "vadrel_test.monitor" on the shared test
 // server) on `server` (nullptr: the one PULSE_SERVER names), in 16-bit stereo at 44.1 kHz; null
@@ -13,6 +15,10 @@
 // the stream's queue fills up after its start would drop from the monitor what the test listens
 // for.
 pa_simple *openMonitor(const char *server, const char *source, int &error);
+
+// The power of one frequency in interleaved stereo samples (their left channel), by Goertzel's
+// method: what a listener would call "that tone is there".
+double tonePower(const std::vector<int16_t> &stereo, double frequency);
 
 // PULSE_SERVER names `address` while the object lives.
 class PulseServerOverride

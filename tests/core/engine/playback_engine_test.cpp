@@ -282,3 +282,63 @@ TEST(PlaybackEngine, TheDiscGoingAndComingBack)
     EXPECT_TRUE(rig.engine->DiscPresent);
     EXPECT_EQ(rig.view.display.TrackCount, 2);
 }
+
+// The device is told ahead what follows a track; whatever changes meanwhile, the device and the
+// engine keep agreeing on where the disc is and on what comes next.
+TEST(PlaybackEngine, ChangesWhileTheNextTrackIsChosenAheadKeepDeviceAndEngineAgreeing)
+{
+    EngineRig rig(silentTracks({ 10, 10, 10, 10 }));
+    Settings.RepeatMode = 0;
+    const auto agree = [&] {
+        uint32_t position = 0;
+        CDDevice->position(position);
+        return (position & 0x00FFFFFFu) == rig.engine->CurrentPosition;
+    };
+
+    // A mode switched in the middle of a track: repeat one now holds at its end.
+    startPlaying(rig, 1);
+    rig.run(4000);
+    Settings.RepeatMode = 1;
+    rig.engine->ToggleRepeat(); // all -> one
+    rig.tick();
+    EXPECT_TRUE(agree());
+    bool leftTrack = false;
+    ASSERT_TRUE(rig.runUntil(
+        [&] {
+            leftTrack = leftTrack || rig.track() != 1;
+            return rig.seconds() < 2 && rig.engine->CurrentPosition != 0 && rig.clock->nowUs() > 12'000'000;
+        },
+        15000));
+    EXPECT_FALSE(leftTrack);
+
+    // A seek elsewhere: the track sought is the one that repeats.
+    SeekTo(packTMSF(3, 0, 5, 0));
+    rig.tick();
+    EXPECT_TRUE(agree());
+    rig.run(7000);
+    EXPECT_EQ(rig.track(), 3);
+    EXPECT_LT(rig.seconds(), 5);
+
+    // A 5-second intro scan switched on at 0:03 of track 2: the sample ends at 0:06 instead of
+    // the track's end at 0:10, and track 3 follows from its start.
+    Settings.RepeatMode = 0;
+    SeekTo(packTMSF(2, 0, 3, 0));
+    Settings.IntroscanSeconds = 5;
+    rig.engine->ToggleIntroscan();
+    const int64_t switched = rig.clock->nowUs();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.track() == 3; }, 10000));
+    EXPECT_LE(rig.seconds(), 1);
+    EXPECT_LT(rig.clock->nowUs() - switched, 4'000'000);
+    rig.engine->ToggleIntroscan();
+
+    // The disc taken out while the next track is chosen, and put back.
+    rig.engine->EjectClose(false);
+    rig.tick();
+    EXPECT_EQ(rig.mode(), int(CdMode::Open));
+    rig.engine->EjectClose(false);
+    rig.tick();
+    startPlaying(rig, 4);
+    rig.run(2000);
+    EXPECT_TRUE(agree());
+    EXPECT_EQ(rig.track(), 4);
+}
