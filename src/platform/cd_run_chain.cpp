@@ -61,7 +61,7 @@ CdRunChain::Point CdRunChain::pointAfter(int64_t offset) const
     // Past the end: the last sector that was played, or where an empty run began.
     for (int i = int(m_stretches.size()) - 1; i >= 0; --i) {
         if (!m_stretches[i].plan.isEmpty())
-            return { int(m_stretches.size()) - 1, m_stretches[i].plan.sectorAfter(m_stretches[i].plan.totalSectors()) };
+            return { i, m_stretches[i].plan.sectorAfter(m_stretches[i].plan.totalSectors()) };
     }
     return { std::max(0, int(m_stretches.size()) - 1), m_stretches.isEmpty() ? 0 : m_stretches.first().from };
 }
