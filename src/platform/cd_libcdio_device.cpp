@@ -722,13 +722,14 @@ bool LibcdioCdDevice::setPlayAhead(const CdPlayAhead &ahead)
             return true;
         }
     }
-    // Sound already queued would play what the player no longer wants.
+    // Sound already queued would play what the player no longer wants. The reader stops before
+    // the chain changes, so that it never reads the new chain at the old one's place.
+    const int error = m_lastError;
+    stopReader();
     {
         std::lock_guard lock(m_runMutex);
         m_chain = std::move(*chain);
     }
-    const int error = m_lastError;
-    stopReader();
     restartAtHeard();
     m_lastError = error;
     return true;
