@@ -4,7 +4,9 @@
 // playback engine tells it through TMainWindowView and hands every command to the engine.
 #pragma once
 
+#include <QHash>
 #include <QImage>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QTime>
@@ -181,6 +183,13 @@ private:
     bool handleKeyPress(QKeyEvent *event);
     bool handleKeyRelease(QKeyEvent *event);
     bool matchSystemShortcut(const QKeySequence &key);
+    void rememberKeyDown(const QKeyEvent *event);
+    struct TKeyDown
+    {
+        QKeySequence shortcut;
+        Qt::KeyboardModifiers modifiers;
+    };
+    TKeyDown takeKeyDown(const QKeyEvent *event);
     void volumeStep(bool up);
     void setShiftHeld(bool held);
     void releaseHeldKeys();
@@ -261,6 +270,9 @@ private:
     // Letter keys whose button shows pressed, and the seek key held.
     int m_heldKey = 0;
     int m_seekKey = 0;
+    // Every key held down with the shortcut it made with the modifiers held as it went down: a
+    // tool or a fast typist lets go of Ctrl before the letter, and the key up must still run Ctrl+U.
+    QHash<qint64, TKeyDown> m_keysDown;
     bool m_seekByButton = false;
     int m_suspendedPaint = 0;
 };

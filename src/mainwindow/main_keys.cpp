@@ -1,6 +1,7 @@
 // The keyboard and the mouse wheel: the window sees keys before its controls. Letter keys press
-// their button while held, B and F seek while held, and a key up that nothing else takes is matched
-// against the shortcuts of the system menu.
+// their button while held and run their command on every key press, so a held key repeats it; B
+// and F seek while held; and a key up that nothing else takes is matched against the shortcuts of
+// the system menu, with the modifiers that were held when the key went down.
 #include "mainwindow/main_form.h"
 
 #include <QKeyEvent>
@@ -52,6 +53,15 @@ bool isModifierKey(int key)
         || key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
+// A key held down, by its place on the keyboard where the platform tells it: a key that went down
+// as "!" with Shift comes up as "1" once Shift is let go.
+qint64 keyIdentity(const QKeyEvent *e)
+{
+    if (const quint32 scanCode = e->nativeScanCode())
+        return (qint64(1) << 32) | scanCode;
+    return e->key();
+}
+
 // The key as a shortcut names it: Shift+Tab arrives as Backtab, Shift+1 as "!" on the number row.
 QKeySequence shortcutOf(const QKeyEvent *e)
 {
@@ -94,6 +104,7 @@ bool TVadrelMainForm::handleKeyPress(QKeyEvent *e)
 {
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
+    rememberKeyDown(e);
     if (key == Qt::Key_F12 && (mods & Qt::ControlModifier) && (mods & Qt::AltModifier) && (mods & Qt::ShiftModifier))
         throw std::runtime_error("Test exception");
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
@@ -123,12 +134,13 @@ bool TVadrelMainForm::handleKeyPress(QKeyEvent *e)
     if (mods & Qt::ControlModifier)
         return false;
     if (const int tag = navTagOfKey(key)) {
+        // Each key press runs the command, the repeats of a held key too; the button stays down.
         if (!e->isAutoRepeat()) {
             m_heldKey = key;
             if (m_nav[size_t(tag)]->isVisible())
                 m_nav[size_t(tag)]->SetPressed(true);
-            NavigateCommand(tag);
         }
+        NavigateCommand(tag);
         return true;
     }
     if (const TSeekDirection dir = seekOfKey(key); dir != TSeekDirection::None) {
@@ -140,8 +152,7 @@ bool TVadrelMainForm::handleKeyPress(QKeyEvent *e)
         return true;
     }
     if (key == Qt::Key_M) {
-        if (!e->isAutoRepeat())
-            toggleCDMute();
+        toggleCDMute();
         return true;
     }
     return false;
@@ -158,6 +169,7 @@ bool TVadrelMainForm::handleKeyRelease(QKeyEvent *e)
     }
     if (isModifierKey(key))
         return false;
+    const TKeyDown down = takeKeyDown(e);
     // A held button comes up whatever modifiers are down meanwhile.
     bool handled = false;
     if (key == m_heldKey) {
@@ -174,7 +186,7 @@ bool TVadrelMainForm::handleKeyRelease(QKeyEvent *e)
             m_engine->EndSeek(dir);
         handled = true;
     }
-    if (!(e->modifiers() & Qt::ControlModifier)) {
+    if (!(down.modifiers & Qt::ControlModifier)) {
         if (handled || navTagOfKey(key) || seekOfKey(key) != TSeekDirection::None)
             return true;
         switch (key) {
@@ -189,7 +201,28 @@ bool TVadrelMainForm::handleKeyRelease(QKeyEvent *e)
             break;
         }
     }
-    return matchSystemShortcut(shortcutOf(e));
+    return matchSystemShortcut(down.shortcut);
+}
+
+void TVadrelMainForm::rememberKeyDown(const QKeyEvent *e)
+{
+    if (isModifierKey(e->key()))
+        return;
+    const qint64 id = keyIdentity(e);
+    // The repeats of a held key keep what it went down with.
+    if (e->isAutoRepeat() && m_keysDown.contains(id))
+        return;
+    m_keysDown.insert(id, TKeyDown { shortcutOf(e), e->modifiers() });
+}
+
+TVadrelMainForm::TKeyDown TVadrelMainForm::takeKeyDown(const QKeyEvent *e)
+{
+    const auto it = m_keysDown.constFind(keyIdentity(e));
+    if (it == m_keysDown.constEnd()) // it went down before the window had the keyboard
+        return TKeyDown { shortcutOf(e), e->modifiers() };
+    const TKeyDown down = *it;
+    m_keysDown.erase(it);
+    return down;
 }
 
 bool TVadrelMainForm::matchSystemShortcut(const QKeySequence &seq)
@@ -210,6 +243,7 @@ void TVadrelMainForm::setShiftHeld(bool held)
 
 void TVadrelMainForm::releaseHeldKeys()
 {
+    m_keysDown.clear();
     if (m_heldKey) {
         if (const int tag = navTagOfKey(m_heldKey))
             m_nav[size_t(tag)]->SetPressed(false);

@@ -2,12 +2,14 @@
 // of the rig in the drive.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
 
+#include "cddb/cddb_queue.h"
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
 #include "core/playback_state.h"
@@ -29,6 +31,24 @@ protected:
 
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(&form, Qt::Key(key), mods); }
     void release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyRelease(&form, Qt::Key(key), mods); }
+    // A key event as the platform sends it: with the key's scan code, or as a repeat of a held key.
+    void send(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scanCode = 0, bool repeat = false)
+    {
+        QKeyEvent e(type, key, mods, scanCode, 0, 0, QString(), repeat);
+        QApplication::sendEvent(&form, &e);
+    }
+    // Holding a key: its press, the repeats of the held key (a release and a press each, both
+    // marked as repeats) with a main tick before each, its release.
+    void hold(int key, int repeats)
+    {
+        send(QEvent::KeyPress, key, Qt::NoModifier);
+        for (int i = 0; i < repeats; ++i) {
+            rig.tick();
+            send(QEvent::KeyRelease, key, Qt::NoModifier, 0, true);
+            send(QEvent::KeyPress, key, Qt::NoModifier, 0, true);
+        }
+        send(QEvent::KeyRelease, key, Qt::NoModifier);
+    }
     QString title() const { return form.panelText(TTitlePanel::DiscTitle); }
 };
 
@@ -150,6 +170,118 @@ TEST_F(MainWindowCommands, KeyUpWithCtrlRunsTheSystemMenuShortcut)
     press(Qt::Key_T);
     release(Qt::Key_T);
     EXPECT_EQ(opened, QList<int> { 2 });
+}
+
+// A tool that types keys, or a fast typist, lets go of the modifiers before the key: the shortcut
+// is the one the key made as it went down.
+TEST_F(MainWindowCommands, ShortcutsRunWhenTheirModifiersComeUpBeforeTheKey)
+{
+    int setups = 0;
+    form.hooks.showSetup = [&] { ++setups; };
+    int queueChanges = 0;
+    const CDDBServices servicesBefore = CDDBServicesInUse();
+    CDDBServices services = servicesBefore;
+    services.queueChanged = [&] { ++queueChanges; };
+    SetCDDBServices(services);
+    QStringList shown;
+    const TMessagePresenter presenterBefore = SetMessagePresenter([&](const TMessageRequest &r) {
+        shown << r.message;
+        return TMessageAnswer { mrOk, false };
+    });
+    press(Qt::Key_P);
+    release(Qt::Key_P);
+    ASSERT_EQ(rig.mode(), int(CdMode::Playing));
+
+    struct Case
+    {
+        const char *name;
+        int downKey; // the key as it goes down with the modifiers
+        int upKey; // the same key as it comes up without them
+        Qt::KeyboardModifiers mods;
+        quint32 scanCode;
+        std::function<bool()> ran;
+    };
+    const Case cases[] = {
+        { "Ctrl+S opens the setup and does not stop", Qt::Key_S, Qt::Key_S, Qt::ControlModifier, 0,
+            [&] { return setups == 1 && rig.mode() == int(CdMode::Playing); } },
+        { "Ctrl+U starts a submission", Qt::Key_U, Qt::Key_U, Qt::ControlModifier, 0,
+            [&] {
+                return shown.size() == 1 && shown[0].contains(QStringLiteral("\"Category\" field"))
+                    && rig.mode() == int(CdMode::Playing);
+            } },
+        { "Ctrl+Shift+L queues a download", Qt::Key_L, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, 0,
+            [&] { return queueChanges == 1; } },
+        { "Ctrl+Shift+1 goes down as ! and comes up as 1", Qt::Key_Exclam, Qt::Key_1,
+            Qt::ControlModifier | Qt::ShiftModifier, 10, [&] { return Settings.ShuffleMode; } },
+    };
+    for (const Case &c : cases) {
+        if (c.mods & Qt::ControlModifier)
+            send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 37);
+        if (c.mods & Qt::ShiftModifier)
+            send(QEvent::KeyPress, Qt::Key_Shift, c.mods, 50);
+        send(QEvent::KeyPress, c.downKey, c.mods, c.scanCode);
+        send(QEvent::KeyRelease, Qt::Key_Control, c.mods & ~Qt::ControlModifier, 37);
+        send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50);
+        send(QEvent::KeyRelease, c.upKey, Qt::NoModifier, c.scanCode);
+        EXPECT_TRUE(c.ran()) << c.name;
+    }
+    EXPECT_EQ(setups, 1);
+
+    // A letter that went down alone is its transport key, whatever is held when it comes up.
+    send(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier);
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(rig.mode(), int(CdMode::Stopped));
+    EXPECT_FALSE(form.navButton(1)->Pressed());
+    EXPECT_EQ(setups, 1);
+
+    SetMessagePresenter(presenterBefore);
+    SetCDDBServices(servicesBefore);
+}
+
+// Holding a letter key repeats its command with every repeated key press; its button stays down
+// until the key comes up. B and F seek once for as long as they are held.
+TEST_F(MainWindowCommands, HeldKeysRepeatTheirCommands)
+{
+    form.hooks.createToolWindow = [](int) -> TPrimForm * { return nullptr; };
+    hold(Qt::Key_N, 2);
+    EXPECT_EQ(rig.track(), 4) << "Next, then two repeats";
+    EXPECT_FALSE(form.navButton(7)->Pressed());
+
+    rig.tick();
+    send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier);
+    rig.tick();
+    send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier, 0, true);
+    send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, 0, true);
+    EXPECT_TRUE(form.navButton(4)->Pressed()) << "the button stays down between the repeats";
+    send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier);
+    EXPECT_FALSE(form.navButton(4)->Pressed());
+    EXPECT_EQ(rig.track(), 2) << "Previous, then one repeat";
+
+    bool muted = false;
+    int mutes = 0;
+    form.hooks.cdMuted = [&] { return std::optional<bool>(muted); };
+    form.hooks.setCDMuted = [&](bool on) {
+        muted = on;
+        ++mutes;
+        return true;
+    };
+    hold(Qt::Key_M, 2);
+    EXPECT_EQ(mutes, 3);
+    EXPECT_TRUE(muted);
+
+    Settings.SeekDelta = 2;
+    send(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier);
+    rig.engine->SeekTick();
+    send(QEvent::KeyRelease, Qt::Key_F, Qt::NoModifier, 0, true);
+    EXPECT_TRUE(rig.engine->SeekInProgress) << "a repeat's release does not end the seek";
+    send(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, 0, true);
+    rig.engine->SeekTick();
+    EXPECT_TRUE(form.navButton(6)->Pressed());
+    send(QEvent::KeyRelease, Qt::Key_F, Qt::NoModifier);
+    EXPECT_FALSE(rig.engine->SeekInProgress);
+    EXPECT_EQ(rig.seconds(), 4) << "two seek ticks of 2 s from the start of track 2";
 }
 
 TEST_F(MainWindowCommands, ShortcutsOfModesAndTimeDisplay)
