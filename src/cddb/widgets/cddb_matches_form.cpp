@@ -19,11 +19,15 @@
 
 namespace {
 
+// Design sizes; each part grows to what its text needs in the current font.
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 6;
 constexpr int kListTop = 48;
+constexpr int kIconSize = 32;
+constexpr int kInfoLeft = kMargin + kIconSize + 10;
+constexpr int kMinListHeight = 60;
 
 QString readCommandOf(const QString &category, const QString &discId)
 {
@@ -115,11 +119,12 @@ TCDDBMatchesForm::TCDDBMatchesForm(const QList<TCDDBMatch> &matches, QWidget *pa
     btnHelp->setAutoDefault(false);
     connect(btnHelp, &QPushButton::clicked, this, &TCDDBMatchesForm::btnHelpClick);
 
-    setMinimumSize(kClientWidth, kClientHeight);
-    resize(kClientWidth, kClientHeight);
+    fitToTexts();
+    resize(minimumSize());
+    layoutControls();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+        move(area.center() - QPoint(width() / 2, height() / 2));
     }
     LV->setFocus();
 }
@@ -144,21 +149,64 @@ void TCDDBMatchesForm::resizeEvent(QResizeEvent *event)
     layoutControls();
 }
 
+void TCDDBMatchesForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (btnHelp && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitToTexts();
+        resize(size().expandedTo(minimumSize()));
+        layoutControls();
+    }
+}
+
+QSize TCDDBMatchesForm::buttonSize() const
+{
+    QSize size(kButtonWidth, kButtonHeight);
+    for (const QPushButton *b : { btnOK, btnSkip, btnHelp })
+        size = size.expandedTo(b->sizeHint());
+    return size;
+}
+
+int TCDDBMatchesForm::listTop(int width) const
+{
+    const int infoBottom = kMargin + lblInfo->heightForWidth(qMax(1, width - kInfoLeft - kMargin));
+    return qMax(kListTop, qMax(infoBottom, kMargin + kIconSize) + 4);
+}
+
+void TCDDBMatchesForm::fitToTexts()
+{
+    // The design size is the least; a larger font widens the bottom row and lengthens the text.
+    const QSize button = buttonSize();
+    const QSize box = cbAuto->sizeHint();
+    const int bottomRow = qMax(button.height(), box.height());
+    const int width
+        = qMax(kClientWidth, kMargin + box.width() + 2 * kMargin + 3 * button.width() + 2 * kButtonGap + kMargin);
+    const int height = qMax(kClientHeight, listTop(width) + kMinListHeight + kMargin + bottomRow + kMargin);
+    setMinimumSize(width, height);
+}
+
 void TCDDBMatchesForm::layoutControls()
 {
     const int w = width();
     const int h = height();
-    imgQ->setGeometry(kMargin, kMargin, 32, 32);
-    lblInfo->setGeometry(kMargin + 32 + 10, kMargin, w - (kMargin + 32 + 10) - kMargin, kListTop - kMargin - 4);
-    const int buttonTop = h - kMargin - kButtonHeight;
-    LV->setGeometry(kMargin, kListTop, w - 2 * kMargin, qMax(0, buttonTop - kMargin - kListTop));
-    int x = w - kMargin - kButtonWidth;
-    btnHelp->setGeometry(x, buttonTop, kButtonWidth, kButtonHeight);
-    x -= kButtonWidth + kButtonGap;
-    btnSkip->setGeometry(x, buttonTop, kButtonWidth, kButtonHeight);
-    x -= kButtonWidth + kButtonGap;
-    btnOK->setGeometry(x, buttonTop, kButtonWidth, kButtonHeight);
-    cbAuto->setGeometry(kMargin, buttonTop, qMax(0, x - 2 * kMargin), kButtonHeight);
+    const QSize button = buttonSize();
+    const QSize box = cbAuto->sizeHint();
+    const int bottomRow = qMax(button.height(), box.height());
+    imgQ->setGeometry(kMargin, kMargin, kIconSize, kIconSize);
+    const int infoWidth = qMax(1, w - kInfoLeft - kMargin);
+    lblInfo->setGeometry(kInfoLeft, kMargin, infoWidth, lblInfo->heightForWidth(infoWidth));
+    const int top = listTop(w);
+    const int rowTop = h - kMargin - bottomRow;
+    LV->setGeometry(kMargin, top, w - 2 * kMargin, qMax(0, rowTop - kMargin - top));
+    const int buttonTop = rowTop + (bottomRow - button.height()) / 2;
+    int x = w - kMargin - button.width();
+    btnHelp->setGeometry(QRect(QPoint(x, buttonTop), button));
+    x -= button.width() + kButtonGap;
+    btnSkip->setGeometry(QRect(QPoint(x, buttonTop), button));
+    x -= button.width() + kButtonGap;
+    btnOK->setGeometry(QRect(QPoint(x, buttonTop), button));
+    cbAuto->setGeometry(
+        kMargin, rowTop + (bottomRow - box.height()) / 2, qMax(box.width(), x - 3 * kMargin), box.height());
 }
 
 void ChooseCDDBMatch(const QStringList &lines, QString &category, QString &readCommand)

@@ -29,6 +29,7 @@ class TCDDBMatchesForm : public QDialog
 {
     Q_OBJECT
 public:
+    // The design client size, the least the dialog takes.
     static constexpr int kClientWidth = 472;
     static constexpr int kClientHeight = 188;
     static constexpr int kHelpContext = 19000;
@@ -48,9 +49,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The least size that shows every text whole in the current font.
+    void fitToTexts();
     void layoutControls();
+    QSize buttonSize() const;
+    int listTop(int width) const;
     void btnHelpClick();
 };
 

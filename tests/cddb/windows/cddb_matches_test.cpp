@@ -1,9 +1,12 @@
 // The multiple matches chooser: the rows it shows, the ways it closes, automatic selection, and
 // its use by the transaction window's runs.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <optional>
 
 #include "cddb/cddb_queue.h"
 #include "cddb/widgets/cddb_matches_form.h"
@@ -180,6 +183,58 @@ TEST_F(ChooseCDDBMatchTest, TickingTheBoxAndSkippingSelectsAutomaticallyFromThen
     const Choice next = choose(kThree);
     EXPECT_EQ(next.dialogs, 0);
     EXPECT_EQ(next.readCommand, QStringLiteral("cddb+read+rock+0e02c302"));
+}
+
+// Every text of the dialog shows whole: the parts grow with the font beyond their design sizes.
+TEST(CDDBMatchesForm, TextsShowWholeInTheCurrentFont)
+{
+    const QFont appFont = QApplication::font();
+    QFont big = appFont;
+    big.setPixelSize(22);
+    QFont huge = appFont;
+    huge.setPixelSize(30);
+    struct Case
+    {
+        const char *name;
+        QFont applicationFont; // the font the dialog opens with
+        std::optional<QFont> laterFont; // a font the dialog gets while it is open
+    };
+    const Case cases[] = {
+        { "the default font", appFont, std::nullopt },
+        { "a big application font", big, std::nullopt },
+        { "a huge font set on the open dialog", appFont, huge },
+    };
+    for (const Case &c : cases) {
+        QApplication::setFont(c.applicationFont);
+        TCDDBMatchesForm dialog(CDDBMatchesOf(kThree));
+        if (c.laterFont)
+            dialog.setFont(*c.laterFont);
+        dialog.show();
+        QApplication::processEvents();
+
+        EXPECT_GE(dialog.width(), TCDDBMatchesForm::kClientWidth) << c.name;
+        EXPECT_GE(dialog.height(), TCDDBMatchesForm::kClientHeight) << c.name;
+        const QLabel *info = dialog.lblInfo;
+        const QRect textRect = info->fontMetrics().boundingRect(
+            QRect(0, 0, info->contentsRect().width(), 1 << 20), Qt::TextWordWrap, info->text());
+        EXPECT_GE(info->contentsRect().height(), textRect.height()) << c.name;
+        EXPECT_GE(info->height(), info->heightForWidth(info->width())) << c.name;
+        EXPECT_GE(dialog.cbAuto->width(), dialog.cbAuto->sizeHint().width()) << c.name;
+        EXPECT_GE(dialog.cbAuto->height(), dialog.cbAuto->sizeHint().height()) << c.name;
+        for (const QPushButton *b : { dialog.btnOK, dialog.btnSkip, dialog.btnHelp }) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << c.name << " " << qPrintable(b->objectName());
+            EXPECT_GE(b->height(), b->sizeHint().height()) << c.name << " " << qPrintable(b->objectName());
+            EXPECT_GT(b->y(), dialog.LV->geometry().bottom()) << c.name << " " << qPrintable(b->objectName());
+        }
+        // Nothing covers anything else, and everything stays inside the dialog.
+        EXPECT_LT(info->geometry().bottom(), dialog.LV->y()) << c.name;
+        EXPECT_LT(dialog.cbAuto->geometry().right(), dialog.btnOK->x()) << c.name;
+        EXPECT_GT(dialog.cbAuto->y(), dialog.LV->geometry().bottom()) << c.name;
+        for (const QWidget *w : { static_cast<const QWidget *>(info), static_cast<const QWidget *>(dialog.LV),
+                 static_cast<const QWidget *>(dialog.cbAuto), static_cast<const QWidget *>(dialog.btnHelp) })
+            EXPECT_TRUE(dialog.rect().contains(w->geometry())) << c.name << " " << qPrintable(w->objectName());
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST_F(ChooseCDDBMatchTest, AMultipleReplyInTheWindowsRun)
