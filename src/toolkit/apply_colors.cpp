@@ -1,12 +1,12 @@
 // The colour broadcast.
 #include "toolkit/apply_colors.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
+#include "core/message_dlg.h"
 #include "settings/textures.h"
 #include "toolkit/image_helpers.h"
 #include "toolkit/prim_form.h"
@@ -59,16 +59,11 @@ void ApplyColors()
 
 QString TextureFailureText()
 {
-    return QStringLiteral("Couldn't load external texture file !\nSelect valid texture in the Setup dialog.");
+    return QStringLiteral("Couldn't load external texture file !\rSelect valid texture in the Setup dialog.");
 }
 
-void LoadTextureReporting(
-    QImage &bitmap, const QString &name, bool colorMapping, const std::function<void(const QString &text)> &report)
+void LoadTextureReporting(QImage &bitmap, const QString &name, bool colorMapping)
 {
-    if (LoadTexture(bitmap, name, colorMapping, SystemButtonFace()) != TTextureLoad::FileFailed)
-        return;
-    if (report)
-        report(TextureFailureText());
-    else
-        QMessageBox::critical(nullptr, QStringLiteral("Vadrel Studio"), TextureFailureText());
+    if (LoadTexture(bitmap, name, colorMapping, SystemButtonFace()) == TTextureLoad::FileFailed)
+        ShowMessageDlg(TextureFailureText(), mtError, { mbOK });
 }

@@ -21,9 +21,8 @@ void RegisterColorAwareWindow(QWidget *window, TColorStage stage, std::function<
 // Every window of the chain, the main window first, then the registered windows by stage.
 void ApplyColors();
 
-// The texture text shown when a picture file cannot be used.
+// The texture text shown when a picture file cannot be used (a carriage return between its lines).
 QString TextureFailureText();
 // Loads the texture into the bitmap with the current system button face; an unreadable file is
-// reported to the user (through `report` when given, otherwise an error message box).
-void LoadTextureReporting(QImage &bitmap, const QString &name, bool colorMapping,
-    const std::function<void(const QString &text)> &report = {});
+// reported to the user in the program's error message, and the bitmap keeps what it held.
+void LoadTextureReporting(QImage &bitmap, const QString &name, bool colorMapping);

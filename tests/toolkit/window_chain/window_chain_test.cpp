@@ -2,12 +2,15 @@
 // passing keys on, and closed in the chain's order.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "core/message_dlg.h"
 #include "settings/settings_record.h"
 #include "settings/window_offsets.h"
 #include "toolkit/apply_colors.h"
@@ -250,18 +253,46 @@ TEST_F(Chain, ApplyColorsVisitsTheChainThenTheOtherWindows)
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(Chain, TextureFailureIsReportedOnce)
+// A texture file that cannot be used is told in the program's own error message, once per load,
+// and the texture picture keeps what it held.
+TEST_F(Chain, TextureFailureIsReportedOnceInTheMessageDialog)
 {
-    QImage bitmap(3, 3, QImage::Format_RGB32);
-    bitmap.fill(Qt::red);
-    const QImage before = bitmap;
-    std::vector<QString> messages;
-    LoadTextureReporting(bitmap, QStringLiteral("/nonexistent/texture.bmp"), true,
-        [&](const QString &text) { messages.push_back(text); });
-    EXPECT_EQ(messages, std::vector<QString> { TextureFailureText() });
-    EXPECT_EQ(bitmap, before);
-    LoadTextureReporting(
-        bitmap, QStringLiteral("*WOOD1"), false, [&](const QString &text) { messages.push_back(text); });
-    EXPECT_EQ(messages.size(), 1u);
+    QTemporaryDir dir;
+    const QString notAPicture = dir.filePath(QStringLiteral("notes.bmp"));
+    QFile notes(notAPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("these are not the bytes of a picture");
+    notes.close();
+    const QString truncated = dir.filePath(QStringLiteral("cut.bmp"));
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray("BM") + QByteArray(10, '\0'));
+    cut.close();
+
+    QList<TMessageRequest> shown;
+    const TMessagePresenter before = SetMessagePresenter([&](const TMessageRequest &r) {
+        shown << r;
+        return TMessageAnswer { mrOk, false };
+    });
+    for (const QString &name : { QStringLiteral("/nonexistent/texture.bmp"), notAPicture, truncated }) {
+        shown.clear();
+        QImage bitmap(3, 3, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        const QImage kept = bitmap;
+        LoadTextureReporting(bitmap, name, true);
+        ASSERT_EQ(shown.size(), 1) << qPrintable(name);
+        EXPECT_EQ(shown[0].message,
+            QStringLiteral("Couldn't load external texture file !\rSelect valid texture in the Setup dialog."))
+            << qPrintable(name);
+        EXPECT_EQ(shown[0].type, mtError) << qPrintable(name);
+        EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons { mbOK })) << qPrintable(name);
+        EXPECT_FALSE(shown[0].suppressBox) << qPrintable(name);
+        EXPECT_EQ(bitmap, kept) << qPrintable(name);
+    }
+    shown.clear();
+    QImage bitmap;
+    LoadTextureReporting(bitmap, QStringLiteral("*WOOD1"), false);
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(bitmap.size(), QSize(100, 100));
+    SetMessagePresenter(before);
 }
