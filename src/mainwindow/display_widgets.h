@@ -61,7 +61,7 @@ private:
     Qt::MouseButton m_pressed = Qt::NoButton;
 };
 
-// A title panel: the label fills the panel, "&" is shown as it is.
+// A title panel: the label fills the panel inside its bevel, "&" is shown as it is.
 class TTitlePanelView : public TBevelPanel
 {
     Q_OBJECT
@@ -69,7 +69,8 @@ public:
     TTitlePanelView(QWidget *parent, const QString &name, const QString &hintBase, const QFont &font);
 
     // Centred with the plain hint, or left-aligned with the whole text in the hint when it is
-    // wider than the panel minus 4 pixels.
+    // wider than the panel minus its bevel (4 pixels); a text cut in any way, in the panel's
+    // current font, has the whole text in its hint.
     void setText(const QString &text);
     QString text() const { return m_text; }
     Qt::Alignment alignment() const { return m_alignment; }
@@ -84,8 +85,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    static constexpr int kBevel = 2;
+    QRect textArea() const;
+    // Alignment and hint of the text in the current font and size.
+    void placeText();
+    // The pixels the text covers when centred in the area, in the area's coordinates.
+    QRect centredInk() const;
+
     QString m_text;
     QString m_hintBase;
     Qt::Alignment m_alignment = Qt::AlignCenter;
