@@ -120,12 +120,13 @@ QImage artDigitSet3()
 QImage artDigitalImg()
 {
     QImage img = blankImage(181, 42, kTplBlack);
-    // Labels, inside the areas that take the active colour: x 17-66, y 3-9 and x 90-162, y 6-12.
+    // Labels, inside the areas that take the active colour: x 17-66, y 3-9; x 90-162, y 6-12;
+    // x 128-135, y 23-29 ("of", 8 columns wide).
     drawPixelText(img, 23, 3, QStringLiteral("Min"), kTplLit, PixelFont::Medium5x7);
     drawPixelText(img, 53, 3, QStringLiteral("Sec"), kTplLit, PixelFont::Medium5x7);
     drawPixelText(img, 96, 6, QStringLiteral("Track"), kTplLit, PixelFont::Medium5x7);
     drawPixelText(img, 142, 6, QStringLiteral("Total"), kTplLit, PixelFont::Medium5x7);
-    drawPixelText(img, 129, 23, QStringLiteral("of"), kTplLit, PixelFont::Medium5x7);
+    drawPixelText(img, 128, 23, QStringLiteral("of"), kTplLit, PixelFont::Medium5x7);
     // Unlit digit places: minutes and seconds in set 3, track and count in set 2.
     const SegmentGeometry big = geometryOfSet(3);
     const SegmentGeometry mid = geometryOfSet(2);

@@ -163,6 +163,13 @@ TEST(Artwork, PlacesTheColourCodeReads)
             }
         }
     EXPECT_TRUE(coloursOf(digital, QRect(QPoint(128, 23), QPoint(135, 29))).contains(kLit)) << "\"of\"";
+    // Between the track digits (to column 125) and the count digits (from 139) only "of" is lit,
+    // inside its area x 128-135, y 23-29.
+    for (int y = 0; y < 42; ++y)
+        for (int x = 126; x <= 138; ++x)
+            if (x < 128 || x > 135 || y < 23 || y > 29) {
+                EXPECT_NE(PixelColor(digital, x, y), kLit) << x << "," << y;
+            }
 
     // The repeat lamp's "1".
     EXPECT_EQ(coloursOf(LoadArtwork(QStringLiteral("REPEAT")), QRect(QPoint(4, 2), QPoint(5, 4))).contains(kLit), true);
