@@ -36,6 +36,11 @@ constexpr Place kClockHour { 75, 3, 1, 2, 1, true };
 constexpr Place kClockMinute { 99, 3, 1, 2, 1, false };
 constexpr Place kPercent { 170, 25, 1, 3, 1, true };
 
+// Ranges of pixels here include both ends: QRect(QPoint, QPoint) holds exactly them.
+// The labels of the digital display ("Min", "Sec"; "Track", "Total"; "of") and its mode mark area.
+const QRect kLabelAreas[3] = { QRect(QPoint(17, 3), QPoint(66, 9)), QRect(QPoint(90, 6), QPoint(162, 12)),
+    QRect(QPoint(128, 23), QPoint(135, 29)) };
+const QRect kMarkArea(QPoint(4, 13), QPoint(11, 36));
 // The mode marks of the digital display: T (total), bar (remaining), disc.
 const QRect kMarkTotal(QPoint(4, 13), QPoint(10, 19));
 const QRect kMarkRemaining(QPoint(4, 24), QPoint(11, 25));
@@ -79,6 +84,18 @@ QRgb rgbOfColor(uint32_t c)
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+void RecolorNavLamp(QImage &glyph, QRgb lamp, QRgb color)
+{
+    ReplaceColorInRect(glyph, lamp, color, kNavLampArea);
+}
+
+void RecolorDigitalTemplate(QImage &digital, const TDisplayColors &colors)
+{
+    for (const QRect &r : kLabelAreas)
+        ReplaceColorInRect(digital, kLit, colors.active, r);
+    ReplaceColorInRect(digital, kLit, colors.inactive, kMarkArea);
+}
+
 TDisplayColors TDisplayColors::fromSettings()
 {
     TDisplayColors c;
@@ -109,10 +126,7 @@ void TDisplayPictures::LoadPictures()
     // Digital display: labels lit, mode marks unlit, the colon lit.
     m_digitalTemplate = To24Bit(LoadArtwork(QStringLiteral("DIGITALIMG")));
     m_digital = loadDisplayPicture(QStringLiteral("DIGITALIMG"), bg);
-    for (const QRect &r : { QRect(QPoint(17, 3), QPoint(66, 9)), QRect(QPoint(90, 6), QPoint(162, 12)),
-             QRect(QPoint(128, 23), QPoint(135, 29)) })
-        ReplaceColorInRect(m_digital, kLit, on, r.adjusted(0, 0, 1, 1));
-    ReplaceColorInRect(m_digital, kLit, off, QRect(QPoint(4, 13), QPoint(11, 36)).adjusted(0, 0, 1, 1));
+    RecolorDigitalTemplate(m_digital, m_colors);
     // The unlit digit places are covered by the digits; give stray template pixels the unlit colour.
     ReplaceColor(m_digital, kUnlit, off);
     fillRect(m_digital, QRect(QPoint(45, 21), QPoint(46, 22)), on);

@@ -24,6 +24,15 @@ struct TDisplayColors
 // TColor32 (red in the low byte) to a pixel colour.
 QRgb rgbOfColor(uint32_t color);
 
+// The lamp of a navigation button's picture, columns 5 to 35 and rows 5 to 23, both ends included.
+inline constexpr QRect kNavLampArea { QPoint(5, 5), QPoint(35, 23) };
+// In the lamp area only, the lamp's template colour becomes `color`.
+void RecolorNavLamp(QImage &glyph, QRgb lamp, QRgb color);
+
+// The digital display's picture as loaded: pure green becomes the active colour in the label
+// areas and the inactive colour in the mode mark area, and nowhere else.
+void RecolorDigitalTemplate(QImage &digital, const TDisplayColors &colors);
+
 class TDisplayPictures
 {
 public:

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The lamp of a navigation button's picture, both ends included.
-const QRect kNavLampRect(QPoint(5, 5), QPoint(35, 23));
-
 QColor colorOf(TColor32 c)
 {
     return QColor::fromRgb(rgbOfColor(c));
@@ -85,12 +82,11 @@ void TVadrelMainForm::loadNavButtons()
         m_nav[size_t(tag)]->LoadGlyph(QStringLiteral("NAVBUTTON%1").arg(tag));
     // The lamp's template colour is read from the first button's picture.
     const QRgb lamp = PixelColor(m_nav[1]->Glyph(), 20, 15);
-    const QRect area = kNavLampRect.adjusted(0, 0, 1, 1);
     for (int tag = 1; tag <= 8; ++tag) {
         QImage unlit = m_nav[size_t(tag)]->Glyph();
         QImage lit = unlit;
-        ReplaceColorInRect(unlit, lamp, rgbOfColor(Settings.InactiveButtonColor), area);
-        ReplaceColorInRect(lit, lamp, rgbOfColor(Settings.ActiveButtonColor), area);
+        RecolorNavLamp(unlit, lamp, rgbOfColor(Settings.InactiveButtonColor));
+        RecolorNavLamp(lit, lamp, rgbOfColor(Settings.ActiveButtonColor));
         m_navUnlitGlyph[size_t(tag)] = unlit;
         m_navLitGlyph[size_t(tag)] = lit;
         m_navLit[size_t(tag)] = false;

@@ -136,7 +136,7 @@ void TVadrelMainForm::buildButtons()
             },
             QStringLiteral("NAVBUTTON%1").arg(tag));
         b->setObjectName(QStringLiteral("NavButton%1").arg(tag));
-        b->SetGlyphRect(QRect(QPoint(5, 5), QPoint(35, 23)).adjusted(0, 0, 1, 1));
+        b->SetGlyphRect(kNavLampArea);
         b->OnGlyphChanged = [this](TGlyphButton *btn) { refreshNavLamp(btn->Tag()); };
         b->installEventFilter(this);
         m_nav[size_t(tag)] = b;

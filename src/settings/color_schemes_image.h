@@ -15,7 +15,10 @@ void MakeTo24Bit(QImage &image);
 
 // Every pixel equal to `from` becomes `to`.
 void ReplaceColor(QImage &bitmap, QRgb from, QRgb to);
-// The same inside `rect` (left..right - 1, top..bottom - 1, cut to the picture).
+// The same inside `rect`, cut to the picture: the pixels the QRect holds, columns x to
+// x + width - 1 and rows y to y + height - 1. A rectangle from (left, top) to (right, bottom) with
+// its right and bottom edges left out is QRect(left, top, right - left, bottom - top); a range of
+// pixels with both ends included is QRect(QPoint(first column, first row), QPoint(last, last)).
 void ReplaceColorInRect(QImage &bitmap, QRgb from, QRgb to, const QRect &rect);
 // Every pixel not equal to `keep` becomes `to`.
 void ReplaceOtherColors(QImage &bitmap, QRgb keep, QRgb to);

@@ -227,4 +227,60 @@ TEST_F(DisplayPicturesTest, ColoursFollowTheSettings)
     EXPECT_EQ(PixelColor(i, 172, 27), on());
 }
 
+// Every lit pixel of the digital display's picture lies in an area that takes a display colour:
+// none keeps the template's pure green.
+TEST_F(DisplayPicturesTest, NoTemplateGreenIsLeftInTheDigitalDisplay)
+{
+    const QImage &d = pictures.Digital();
+    EXPECT_EQ(countColor(d, d.rect(), qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(countColor(d, d.rect(), qRgb(0, 128, 0)), 0);
+}
+
+// The recolouring areas hold exactly their pixel ranges: a pixel next to an area, past its last
+// column or row, keeps its template colour.
+TEST_F(DisplayPicturesTest, RecolouringAreasEndAtTheirLastPixel)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    QImage digital(181, 42, QImage::Format_RGB32);
+    digital.fill(green);
+    RecolorDigitalTemplate(digital, TDisplayColors::fromSettings());
+    const QRgb lamp = qRgb(0, 0, 255);
+    QImage button(44, 31, QImage::Format_RGB32);
+    button.fill(lamp);
+    RecolorNavLamp(button, lamp, on());
+    struct Case
+    {
+        const char *where;
+        const QImage &picture;
+        QPoint at;
+        QRgb color;
+    };
+    const Case cases[] = {
+        { "first pixel of the Min/Sec labels", digital, { 17, 3 }, on() },
+        { "last pixel of the Min/Sec labels", digital, { 66, 9 }, on() },
+        { "right of the Min/Sec labels", digital, { 67, 9 }, green },
+        { "below the Min/Sec labels", digital, { 66, 10 }, green },
+        { "last pixel of the Track/Total labels", digital, { 162, 12 }, on() },
+        { "right of the Track/Total labels", digital, { 163, 12 }, green },
+        { "below the Track/Total labels", digital, { 162, 13 }, green },
+        { "left of the Track/Total labels", digital, { 89, 6 }, green },
+        { "above the Track/Total labels", digital, { 90, 5 }, green },
+        { "last pixel of the of label", digital, { 135, 29 }, on() },
+        { "right of the of label", digital, { 136, 29 }, green },
+        { "below the of label", digital, { 135, 30 }, green },
+        { "first pixel of the mode marks", digital, { 4, 13 }, off() },
+        { "last pixel of the mode marks", digital, { 11, 36 }, off() },
+        { "right of the mode marks", digital, { 12, 36 }, green },
+        { "below the mode marks", digital, { 11, 37 }, green },
+        { "first pixel of the lamp", button, { 5, 5 }, on() },
+        { "last pixel of the lamp", button, { 35, 23 }, on() },
+        { "right of the lamp", button, { 36, 23 }, lamp },
+        { "below the lamp", button, { 35, 24 }, lamp },
+        { "left of the lamp", button, { 4, 5 }, lamp },
+        { "above the lamp", button, { 5, 4 }, lamp },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PixelColor(c.picture, c.at.x(), c.at.y()), c.color | 0xFF000000u) << c.where;
+}
+
 } // namespace
