@@ -5,7 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/player_app.h"
+#include "core/message_dlg.h"
 #include "platform/single_instance.h"
+#include "toolkit/message_dialog.h"
 
 int main(int argc, char **argv)
 {
@@ -27,7 +29,21 @@ int main(int argc, char **argv)
     }
 
     SingleInstance instance(InstanceMutexName);
-    if (!instance.acquire()) {
+    const bool running = instance.acquire();
+    for (const QString &passed : instance.passedOver())
+        std::fprintf(stderr, "vadrel: not using %s\n", qPrintable(passed));
+    if (!running && !instance.errorString().isEmpty()) {
+        // Without its lock the player cannot keep to one instance, nor be reached by a later launch.
+        const QString text = QStringLiteral("Vadrel Studio cannot start: it has no private place for the lock that "
+                                            "keeps it to one running player.\r\r")
+            + instance.errorString();
+        std::fprintf(stderr, "vadrel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        QApplication app(argc, argv);
+        InstallMessageDialog();
+        ShowMessageDlg(text, mtError, { mbOK });
+        return 2;
+    }
+    if (!running) {
         const TRemoteCommand command = BuildRemoteCommand(options.parameters, true);
         SingleInstance::sendCommand(InstanceMutexName, command.code, command.argument);
         return 1;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace {
 
@@ -64,17 +63,6 @@ QString reportFile()
 QString defaultPluginsDir()
 {
     return inFolder("XDG_DATA_HOME", ".local/share", QStringLiteral("plugins"));
-}
-
-QString runtimeDir()
-{
-    const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return value;
-    const QString fallback = QDir::tempPath() + QStringLiteral("/vadrel-runtime-%1").arg(getuid());
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fallback;
 }
 
 bool ensureParentDir(const QString &filePath)

@@ -14,9 +14,6 @@ QString queueFile(); // queue.cd
 QString reportFile(); // vadrel.rpt
 QString defaultPluginsDir(); // visualisation plug-ins
 
-// $XDG_RUNTIME_DIR, or a private folder under the temporary folder when it is unset.
-QString runtimeDir();
-
 // Creates the folder of `filePath` when it is missing; false when that fails.
 bool ensureParentDir(const QString &filePath);
 

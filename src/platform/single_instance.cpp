@@ -1,3 +1,4 @@
+// The single-instance lock and the socket that carries later launches' commands.
 #include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
@@ -7,7 +8,7 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include "platform/app_paths.h"
+#include "platform/runtime_dir.h"
 
 namespace {
 
@@ -37,21 +38,33 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::lockPath(const QString &name)
 {
-    return AppPaths::runtimeDir() + QLatin1Char('/') + fileNameFor(name) + QStringLiteral(".lock");
+    const QString dir = chooseRuntimeDir().path;
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + fileNameFor(name) + QStringLiteral(".lock");
 }
 
 QString SingleInstance::socketPath(const QString &name)
 {
-    return AppPaths::runtimeDir() + QLatin1Char('/') + fileNameFor(name) + QStringLiteral(".socket");
+    const QString dir = chooseRuntimeDir().path;
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + fileNameFor(name) + QStringLiteral(".socket");
 }
 
 bool SingleInstance::acquire()
 {
-    m_lock = std::make_unique<QLockFile>(lockPath(m_name));
+    m_error.clear();
+    const RuntimeDirChoice dir = chooseRuntimeDir();
+    m_passedOver = dir.passedOver;
+    if (dir.path.isEmpty()) {
+        m_error = dir.error;
+        return false;
+    }
+    m_dir = dir.path;
+    m_lock = std::make_unique<QLockFile>(m_dir + QLatin1Char('/') + fileNameFor(m_name) + QStringLiteral(".lock"));
     // A lock left by a crashed instance is taken over: QLockFile checks whether its owner lives.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
         return true;
+    if (m_lock->error() != QLockFile::LockFailedError)
+        m_error = QStringLiteral("The lock file in %1 could not be made.").arg(dir.path);
     m_lock.reset();
     return false;
 }
@@ -63,8 +76,9 @@ bool SingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Holding the lock, any socket file left behind belongs to a dead instance.
-    QLocalServer::removeServer(socketPath(m_name));
-    if (!m_server->listen(socketPath(m_name))) {
+    const QString path = m_dir + QLatin1Char('/') + fileNameFor(m_name) + QStringLiteral(".socket");
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
         delete m_server;
         m_server = nullptr;
         return false;
@@ -116,11 +130,14 @@ bool SingleInstance::sendCommand(const QString &name, int code, int argument, in
     qToLittleEndian<qint32>(qint32(code), bytes + 4);
     qToLittleEndian<qint32>(qint32(argument), bytes + 8);
 
+    const QString path = socketPath(name);
+    if (path.isEmpty())
+        return false;
     // The running instance may still be starting and not listen yet: try again for a while.
     QLocalSocket socket;
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        socket.connectToServer(socketPath(name));
+        socket.connectToServer(path);
         if (socket.waitForConnected(int(std::min<qint64>(deadline.remainingTime(), 500))))
             break;
         socket.abort();
