@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/player_app.h"
+#include "app/program_identity.h"
 #include "core/message_dlg.h"
 #include "platform/single_instance.h"
 #include "toolkit/message_dialog.h"
@@ -50,8 +51,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vadrel"));
-    QApplication::setApplicationVersion(QStringLiteral(VADREL_VERSION));
+    SetProgramIdentity();
     QApplication::setQuitOnLastWindowClosed(false);
 
     TPlayerApp player(options, instance);

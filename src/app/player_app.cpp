@@ -66,7 +66,6 @@ void TPlayerApp::start()
     m_device = createCdDevice();
     CDDevice = m_device.get();
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Vadrel Studio"));
     InstallMessageDialog();
     // Listen and watch for termination before anything can ask the user: a later launch must not
     // wait in vain while a start-up dialog is open, and a logout must not hang on one.

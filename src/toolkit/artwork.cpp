@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/textures.h"
+#include "toolkit/program_icon.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ const std::vector<std::pair<QString, Maker>> &table()
             { QStringLiteral("ZOOMCURSOR"), artZoomCursor },
         };
         v.insert(v.end(), rest.begin(), rest.end());
+        for (int size : kProgramIconSizes)
+            v.emplace_back(QStringLiteral("MAINICON%1").arg(size), [size] { return artMainIcon(size); });
         for (const QString &tex : BuiltinTextureNames())
             v.emplace_back(tex, [tex] { return BuiltinTexture(tex); });
         return v;

@@ -43,6 +43,7 @@ QImage artIlDatabase(); // 14 images of 16 x 16
 QImage artIlCddb(); // 5 images of 16 x 16
 QImage artIlInfo(); // 1 image of 16 x 16
 QImage artTrayIcon(); // 32 x 32 with alpha
+QImage artMainIcon(int size); // the program's icon, size x size with alpha
 QImage artHandCursor1(); // 32 x 32 with alpha: pointing hand
 QImage artHandCursor2(); // 32 x 32 with alpha: grabbing hand
 QImage artZoomCursor(); // 32 x 32 with alpha: magnifier

@@ -261,11 +261,11 @@ QImage artSpGlobe()
     return s;
 }
 
-QImage artTrayIcon()
+namespace {
+
+// The player's disc, drawn on a 32 x 32 grid; the painter's scale sets the real size.
+void paintDiscIcon(QPainter &p)
 {
-    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(16, 16);
     // A disc with a rainbow-free silver face, a green rim light and the player's display green hub.
@@ -288,6 +288,26 @@ QImage artTrayIcon()
     p.drawEllipse(c, 4, 4);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.drawEllipse(c, 2, 2);
+}
+
+} // namespace
+
+QImage artTrayIcon()
+{
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    paintDiscIcon(p);
+    return img;
+}
+
+QImage artMainIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.scale(size / 32.0, size / 32.0);
+    paintDiscIcon(p);
     return img;
 }
 

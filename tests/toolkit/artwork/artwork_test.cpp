@@ -6,6 +6,7 @@
 
 #include "settings/color_schemes_image.h"
 #include "toolkit/artwork.h"
+#include "toolkit/program_icon.h"
 
 namespace {
 
@@ -83,6 +84,14 @@ TEST(Artwork, EveryNamedPictureHasItsSize)
         { "HANDCURSOR1", 32, 32 },
         { "HANDCURSOR2", 32, 32 },
         { "ZOOMCURSOR", 32, 32 },
+        { "MAINICON16", 16, 16 },
+        { "MAINICON22", 22, 22 },
+        { "MAINICON24", 24, 24 },
+        { "MAINICON32", 32, 32 },
+        { "MAINICON48", 48, 48 },
+        { "MAINICON64", 64, 64 },
+        { "MAINICON128", 128, 128 },
+        { "MAINICON256", 256, 256 },
         { "DEFAULT", 71, 87 },
         { "LINEN", 64, 64 },
         { "WALL", 96, 170 },
@@ -206,5 +215,22 @@ TEST(Artwork, CursorsHaveHotSpotsInside)
         const QPoint hot = ArtworkHotSpot(QString::fromLatin1(name));
         EXPECT_TRUE(img.rect().contains(hot)) << name;
         EXPECT_TRUE(img.hasAlphaChannel()) << name;
+    }
+}
+
+// The window icon fills each size a desktop asks for: drawn at that size, not a small picture in a
+// corner of a big one.
+TEST(Artwork, ProgramIconFillsEverySizeADesktopAsksFor)
+{
+    const QIcon icon = ProgramIcon();
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage img = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(img.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "corner, size " << size;
+        EXPECT_EQ(qAlpha(img.pixel(size - 1, size - 1)), 0) << "corner, size " << size;
+        for (QPoint face : { QPoint(size * 4 / 5, size / 2), QPoint(size / 2, size / 5) })
+            EXPECT_EQ(qAlpha(img.pixel(face)), 255)
+                << "disc face at " << face.x() << "," << face.y() << ", size " << size;
     }
 }
