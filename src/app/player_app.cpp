@@ -22,6 +22,7 @@
 #include "platform/cd_device_factory.h"
 #include "platform/cd_drives.h"
 #include "platform/credential_store.h"
+#include "platform/notification_area.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "settings/settings_file.h"
@@ -93,7 +94,8 @@ void TPlayerApp::createMainWindow()
 
     // The window places itself and applies its view flags and colours; it is the engine's view
     // and passes activation and minimising on to the engine.
-    m_mainForm = std::make_unique<TVadrelMainForm>();
+    m_notificationArea = createNotificationArea();
+    m_mainForm = std::make_unique<TVadrelMainForm>(*m_notificationArea);
     m_mainForm->closeRequested = [this] { return closeMainWindow(); };
     m_mainForm->hooks.abortCDDBTransactions = [] { AbortCDDBTransactions(); };
     m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm);
@@ -117,16 +119,11 @@ void TPlayerApp::createMainWindow()
 
     openDevice();
 
-    if (!(Settings.ViewFlags & vfTray))
-        m_mainForm->show();
+    m_mainForm->ShowAtStart();
     if (Settings.PlayOnStartup && CD->Described && CD->HasAudio && CDDevice->mode() != CdMode::Playing)
         m_engine->Play();
     if (Settings.OpenTrayOnStartup && CD->Described && !CD->HasAudio)
         MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
-    if (Settings.Minimized) {
-        m_mainForm->showMinimized();
-        m_engine->setMinimized(true);
-    }
 
     m_engine->startMainTick();
     m_mainTickStarted = true;
@@ -175,6 +172,9 @@ bool TPlayerApp::closeMainWindow()
     const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
     TIntPair &pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
     pos = { m_mainForm->x(), m_mainForm->y() };
+    // Tray mode that waited in vain for a notification area is tried again at the next start.
+    if (m_mainForm->TrayModeWanted())
+        Settings.ViewFlags |= vfTray;
     if (!Settings.SavePassword)
         Settings.ProxyUserPass.clear();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -9,6 +9,7 @@
 
 class CdDevice;
 class CredentialStore;
+class NotificationArea;
 class SingleInstance;
 class TAudioCD;
 class TPlaybackEngine;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<TSettingsFile> m_settingsFile;
     std::unique_ptr<TAudioCD> m_disc;
     std::unique_ptr<CdDevice> m_device;
+    std::unique_ptr<NotificationArea> m_notificationArea;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
     std::unique_ptr<TPlaybackEngine> m_engine;
     std::unique_ptr<TerminationSignals> m_signals;

@@ -604,6 +604,7 @@ void TPlaybackEngine::ShowNoDisc()
     CD->Artist.clear();
     m_view.setGauge(0, true);
     m_view.setApplicationTitle(QStringLiteral("Vadrel Studio"));
+    UpdateTrayTip(0);
 }
 
 // ---- Status messages -----------------------------------------------------------------------

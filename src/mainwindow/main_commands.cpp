@@ -125,8 +125,13 @@ void TVadrelMainForm::setView(uint8_t setBits, uint8_t clearBits)
 
 void TVadrelMainForm::leaveTrayMode()
 {
-    if (Settings.ViewFlags & vfTray)
+    if (Settings.ViewFlags & vfTray) {
         SetViewMode(Settings.ViewFlags & uint8_t(~vfTray), true);
+    } else if (m_trayWanted) {
+        // Asked for the window while waiting for a notification area: it stays in the window.
+        m_trayWanted = false;
+        watchNotificationArea();
+    }
 }
 
 void TVadrelMainForm::toggleCDMute()

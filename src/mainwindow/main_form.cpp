@@ -16,6 +16,7 @@
 #include "mainwindow/display_widgets.h"
 #include "mainwindow/title_bar.h"
 #include "mainwindow/title_fade.h"
+#include "platform/notification_area.h"
 #include "settings/settings_record.h"
 #include "settings/textures.h"
 #include "toolkit/apply_colors.h"
@@ -23,14 +24,16 @@
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
 
-TVadrelMainForm::TVadrelMainForm(QWidget *parent)
+TVadrelMainForm::TVadrelMainForm(NotificationArea &notificationArea, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_notificationArea(notificationArea)
 {
     setObjectName(QStringLiteral("VadrelMainForm"));
-    setWindowTitle(QStringLiteral("Vadrel Studio"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     m_caption = QStringLiteral("Vadrel Studio");
+    m_applicationTitle = m_caption;
+    setWindowTitle(m_caption);
 
     // Our title bar starts at the window's top edge: there is no frame above the caption buttons.
     TCaptionButton::Metrics().FrameHeight = 0;
@@ -67,6 +70,8 @@ TVadrelMainForm::TVadrelMainForm(QWidget *parent)
     });
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { trayActivated(int(reason)); });
+    connect(&m_notificationArea, &NotificationArea::availabilityChanged, this,
+        [this](bool available) { notificationAreaChanged(available); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
@@ -111,7 +116,12 @@ TVadrelMainForm::TVadrelMainForm(QWidget *parent)
     const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
     const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
     move(pos.X, pos.Y);
-    SetViewMode(Settings.ViewFlags, false);
+    const uint8_t saved = Settings.ViewFlags;
+    // A run that ended in tray mode on a desktop that has no tray now: the window never went to
+    // the tray here, so there is nothing to come back from.
+    if ((saved & vfTray) && !m_notificationArea.available())
+        Settings.ViewFlags = saved & uint8_t(~vfTray);
+    SetViewMode(saved, false);
 }
 
 TVadrelMainForm::~TVadrelMainForm()
@@ -144,6 +154,39 @@ void TVadrelMainForm::attachEngine(TPlaybackEngine *engine)
     setPanelTextNow(TTitlePanel::TrackTitle, engine->panelText(TTitlePanel::TrackTitle));
     if (!engine->FullCaption.isEmpty() && !(Settings.ViewFlags & vfMini))
         setCaption(engine->FullCaption);
+    if (!m_pendingStatus.isEmpty()) {
+        engine->ShowStatus(m_pendingStatus);
+        m_pendingStatus.clear();
+    }
+}
+
+void TVadrelMainForm::ShowAtStart()
+{
+    if (Settings.ViewFlags & vfTray) {
+        // Hidden in the tray: not minimised, so leaving the tray shows the window itself.
+        Settings.Minimized = false;
+        return;
+    }
+    if (!Settings.Minimized) {
+        show();
+        return;
+    }
+    showMinimized();
+    if (m_engine)
+        m_engine->setMinimized(true);
+}
+
+void TVadrelMainForm::refreshWindowTitle()
+{
+    QString title = m_caption;
+    if (Settings.ViewFlags & vfTray) {
+        if (!m_trayTip.isEmpty())
+            title = m_trayTip;
+    } else if (isMinimized()) {
+        title = m_applicationTitle;
+    }
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // ---- What the engine shows -----------------------------------------------------------------
@@ -164,12 +207,13 @@ void TVadrelMainForm::setCaption(const QString &caption)
 {
     m_caption = caption;
     m_titleBar->setCaption(caption);
+    refreshWindowTitle();
 }
 
 void TVadrelMainForm::setApplicationTitle(const QString &title)
 {
-    // The platform's window title is what the taskbar shows; our own title bar shows the caption.
-    setWindowTitle(title);
+    m_applicationTitle = title;
+    refreshWindowTitle();
 }
 
 void TVadrelMainForm::redrawDisplay(const TDisplayValues &values, bool blinkActive, bool seekInProgress)
@@ -223,6 +267,7 @@ void TVadrelMainForm::setTrayTip(const QString &text)
 {
     m_trayTip = text;
     m_trayIcon->setToolTip(text);
+    refreshWindowTitle();
 }
 
 void TVadrelMainForm::updateDriveStatus()
@@ -378,6 +423,7 @@ void TVadrelMainForm::changeEvent(QEvent *event)
     case QEvent::WindowStateChange:
         if (m_engine)
             m_engine->setMinimized(isMinimized());
+        refreshWindowTitle();
         break;
     case QEvent::ThemeChange:
         // The system's colours changed: the texture's tint follows them, every window recolours.

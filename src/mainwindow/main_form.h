@@ -20,6 +20,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/main_window_hooks.h"
 
+class NotificationArea;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -42,7 +43,8 @@ class TVadrelMainForm : public QWidget, public TMainWindowView
 {
     Q_OBJECT
 public:
-    explicit TVadrelMainForm(QWidget *parent = nullptr);
+    // The notification area decides whether tray mode is possible; it outlives the window.
+    explicit TVadrelMainForm(NotificationArea &notificationArea, QWidget *parent = nullptr);
     ~TVadrelMainForm() override;
 
     // The engine that runs the player; the window only draws and forwards commands. Until one is
@@ -57,8 +59,17 @@ public:
     // The local time the clock shows (tests fix it).
     std::function<QTime()> currentTime = [] { return QTime::currentTime(); };
 
-    // Applies view flags (layout, tray mode, always on top) and announces the change.
+    // Applies view flags (layout, tray mode, always on top) and announces the change. Without a
+    // notification area tray mode is refused: the window stays and says why.
     void SetViewMode(uint8_t flags, bool announce);
+    // The window as the last run left it: hidden in tray mode (only the tray icon shows),
+    // otherwise shown, minimised when Minimized is set.
+    void ShowAtStart();
+    // Tray mode was asked for but the notification area was missing; the window goes to the tray
+    // when the area comes (back), unless the view is changed first.
+    bool TrayModeWanted() const { return m_trayWanted; }
+    // The status message when tray mode is refused or the notification area goes away.
+    static QString NoNotificationAreaText();
     // Colour application: every picture reloaded and recoloured, every element redrawn.
     void UpdateColors();
     // The commands of a later launch: 1 play disc, 2 play track, 3 stop, 100 bring forward (leaves
@@ -170,6 +181,8 @@ private:
     void seekFivePercent(bool forward);
     void serviceCommand(int tag);
     void toggleViewFlag(uint8_t flag);
+    // SetViewMode's work once tray mode is known to be possible or refused (main_view_mode.cpp).
+    void applyViewMode(uint8_t flags, bool announce);
     void setView(uint8_t setBits, uint8_t clearBits);
     void leaveTrayMode();
     void toggleCDMute();
@@ -211,8 +224,14 @@ private:
     // Tray (main_tray.cpp).
     void showTrayIcon(bool shown);
     void trayActivated(int reason);
+    void notificationAreaChanged(bool available);
+    void watchNotificationArea();
+    // The platform's window title (taskbar, window list, task switcher): the caption, the
+    // minimised title while minimised, the tray tip while hidden in the tray.
+    void refreshWindowTitle();
 
     TPlaybackEngine *m_engine = nullptr;
+    NotificationArea &m_notificationArea;
     TDisplayPictures m_pictures;
     TMainLayout m_layout;
 
@@ -263,7 +282,11 @@ private:
     TTitleFade *m_titleFade = nullptr;
 
     QString m_caption;
+    QString m_applicationTitle;
     QString m_trayTip;
+    // A status shown once the engine is attached (what the window had to say while it was built).
+    QString m_pendingStatus;
+    bool m_trayWanted = false;
     int m_lamps = -1;
     int m_busyDepth = 0;
     bool m_shiftHeld = false;

@@ -1,4 +1,5 @@
-// Tray mode: the notification-area icon and its mouse actions.
+// Tray mode: the notification-area icon and its mouse actions, and following the notification area
+// as it comes and goes.
 #include "mainwindow/main_form.h"
 
 #include <QApplication>
@@ -7,7 +8,34 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "platform/notification_area.h"
+#include "settings/settings_record.h"
 #include "toolkit/artwork.h"
+
+QString TVadrelMainForm::NoNotificationAreaText()
+{
+    return QStringLiteral("There is no notification area: the player stays in its window");
+}
+
+void TVadrelMainForm::watchNotificationArea()
+{
+    m_notificationArea.setWatched(m_trayWanted || (Settings.ViewFlags & vfTray));
+}
+
+void TVadrelMainForm::notificationAreaChanged(bool available)
+{
+    const bool inTray = Settings.ViewFlags & vfTray;
+    if (!available && inTray) {
+        // The tray icon went with the area: the window comes back, and goes to the tray again when
+        // the area returns (a panel that restarts), unless the view is changed meanwhile.
+        SetViewMode(Settings.ViewFlags & uint8_t(~vfTray), false);
+        m_trayWanted = true;
+        watchNotificationArea();
+        showStatus(NoNotificationAreaText());
+    } else if (available && !inTray && m_trayWanted) {
+        SetViewMode(Settings.ViewFlags | vfTray, false);
+    }
+}
 
 void TVadrelMainForm::showTrayIcon(bool shown)
 {

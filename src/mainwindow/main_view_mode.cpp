@@ -10,6 +10,7 @@
 #include "core/playback_state.h"
 #include "mainwindow/banner_menu.h"
 #include "mainwindow/title_bar.h"
+#include "platform/notification_area.h"
 #include "settings/settings_record.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/prim_form.h"
@@ -43,6 +44,24 @@ uint32_t devicePosition()
 } // namespace
 
 void TVadrelMainForm::SetViewMode(uint8_t flags, bool announce)
+{
+    // Without a notification area the player would vanish with no way back: it stays in its window.
+    const bool trayRefused = (flags & vfTray) && !m_notificationArea.available();
+    if (trayRefused)
+        flags &= uint8_t(~vfTray);
+    m_trayWanted = trayRefused;
+    applyViewMode(flags, announce);
+    if (trayRefused) {
+        if (m_engine)
+            showStatus(NoNotificationAreaText());
+        else
+            m_pendingStatus = NoNotificationAreaText();
+    }
+    refreshWindowTitle();
+    watchNotificationArea();
+}
+
+void TVadrelMainForm::applyViewMode(uint8_t flags, bool announce)
 {
     const uint8_t old = Settings.ViewFlags;
     const bool fadersChanged = (old ^ flags) & vfVolume;
@@ -81,6 +100,8 @@ void TVadrelMainForm::SetViewMode(uint8_t flags, bool announce)
         showTrayIcon(false);
         const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
         move(pos.X, pos.Y);
+        // Back from the tray the window itself shows, not a taskbar entry.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         SlideWindow(this, true, 20, 5, flags);
         show();
         if (hooks.setSecondaryWindowsVisible)

@@ -38,11 +38,28 @@ protected:
 
 } // namespace
 
+QString ToolWindowCaption(int number)
+{
+    switch (number) {
+    case 1:
+        return QStringLiteral("Direct CD Access");
+    case 2:
+        return QStringLiteral("Fast Track Access");
+    case 3:
+        return QStringLiteral("Zazodu Reviv Odadev");
+    case 4:
+        return QStringLiteral("Mixer");
+    default:
+        return {};
+    }
+}
+
 TPrimForm::TPrimForm(int number, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_number(number)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setWindowTitle(ToolWindowCaption(number));
     if (number == 0)
         return; // the main window has no strip
     m_captionStrip = new TCaptionStrip(this);

@@ -9,6 +9,13 @@
 
 class TGlyphButton;
 
+// The caption of tool window 1..4 ("Direct CD Access", "Fast Track Access", "Zazodu Reviv
+// Odadev", "Mixer"); empty for any other number.
+QString ToolWindowCaption(int number);
+
+// A tool window's caption is its window title, which the window list, the window manager and
+// accessibility tools read even while the window is docked and shows no title bar: the frame
+// starts with the caption of its number, and a window whose caption changes sets its title.
 class TPrimForm : public QWidget
 {
     Q_OBJECT

@@ -49,13 +49,15 @@ void readDisc(TAudioCD &disc)
 
 } // namespace
 
-MainWindowRig::MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags)
+MainWindowRig::MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags, bool notificationArea,
+    const std::function<void(TSettings &)> &settings)
+    : notificationArea(notificationArea)
 {
     QString error;
     const QString cue = home.path() + QStringLiteral("/disc.cue");
     const auto image = writeCueBinImage(cue, tracks, &error);
     EXPECT_TRUE(image.has_value()) << qPrintable(error);
-    start(cue, viewFlags, false);
+    start(cue, viewFlags, false, settings);
 }
 
 MainWindowRig::MainWindowRig(const QString &cuePath, uint8_t viewFlags)
@@ -63,13 +65,16 @@ MainWindowRig::MainWindowRig(const QString &cuePath, uint8_t viewFlags)
     start(cuePath, viewFlags, true);
 }
 
-void MainWindowRig::start(const QString &cuePath, uint8_t viewFlags, bool programLoader)
+void MainWindowRig::start(
+    const QString &cuePath, uint8_t viewFlags, bool programLoader, const std::function<void(TSettings &)> &settings)
 {
     Settings = TSettings {};
     Settings.DriveLetter = 'D';
     Settings.ViewFlags = viewFlags;
     Settings.Animation = false;
     Settings.Transition = false;
+    if (settings)
+        settings(Settings);
     CurrentTrack = 0;
     PlaylistPos = 0;
     LastTrack = 0;
@@ -79,7 +84,7 @@ void MainWindowRig::start(const QString &cuePath, uint8_t viewFlags, bool progra
     device = createImageCdDevice({ cuePath }, clock);
     CDDevice = device.get();
     CD = &disc;
-    form = std::make_unique<TVadrelMainForm>();
+    form = std::make_unique<TVadrelMainForm>(notificationArea);
     form->currentTime = [] { return QTime(12, 34, 56); };
     engine = std::make_unique<TPlaybackEngine>(*form);
     if (programLoader)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QTime>
+#include <functional>
 #include <memory>
 
 #include "core/audio_cd.h"
@@ -13,14 +14,18 @@
 #include "mainwindow/main_form.h"
 #include "platform/cd_device.h"
 #include "platform/testing/disc_image_writer.h"
+#include "platform/testing/fake_notification_area.h"
 #include "platform/testing/virtual_clock.h"
+#include "settings/settings_record.h"
 #include "temp_home.h"
 
 class MainWindowRig
 {
 public:
-    // A disc of these tracks in drive D:, the window in these view flags.
-    explicit MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags = 0);
+    // A disc of these tracks in drive D:, the window in these view flags, on a desktop with or
+    // without a notification area; `settings` changes the settings the window is built with.
+    explicit MainWindowRig(const QList<ImageTrack> &tracks, uint8_t viewFlags = 0, bool notificationArea = true,
+        const std::function<void(TSettings &)> &settings = {});
     // The disc image at `cuePath`, read by the program's own disc loader (with the disc database
     // in the rig's private folders).
     MainWindowRig(const QString &cuePath, uint8_t viewFlags);
@@ -39,10 +44,12 @@ public:
     static constexpr int kTickMs = 450;
 
 private:
-    void start(const QString &cuePath, uint8_t viewFlags, bool programLoader);
+    void start(const QString &cuePath, uint8_t viewFlags, bool programLoader,
+        const std::function<void(TSettings &)> &settings = {});
 
 public:
     TempHome home;
+    FakeNotificationArea notificationArea;
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::unique_ptr<CdDevice> device;
     TAudioCD disc;

@@ -2,10 +2,12 @@
 // passing keys on, and closed in the chain's order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +189,26 @@ TEST_F(Chain, FloatingWindowOpensAtItsOffset)
     EXPECT_EQ(w->size(), QSize(559, 118));
     EXPECT_EQ(w->pos(), positionForOffset(screen, w->size(), 40, -20));
     EXPECT_EQ(w->DockButton()->GlyphName(), QStringLiteral("DOCKBTN"));
+}
+
+// The title that window lists, the window manager and accessibility tools read: the window's
+// caption, docked (no title bar) as well as floating.
+TEST_F(Chain, ToolWindowTitleIsItsCaption)
+{
+    const std::pair<int, const char *> captions[] = {
+        { 1, "Direct CD Access" },
+        { 2, "Fast Track Access" },
+        { 3, "Zazodu Reviv Odadev" },
+        { 4, "Mixer" },
+    };
+    for (const auto &[number, caption] : captions)
+        for (const bool docked : { true, false }) {
+            Settings.ToolWindows[size_t(number - 1)].Docked = docked;
+            auto *w = new ToolWindow(number, 101);
+            OpenToolWindow(w, true);
+            EXPECT_EQ(w->windowTitle(), QLatin1String(caption)) << number << (docked ? " docked" : " floating");
+            CloseToolWindow(w);
+        }
 }
 
 TEST_F(Chain, CloseButtonAsksTheMainWindow)

@@ -1,0 +1,177 @@
+// What the desktop sees of the main window: its window title (taskbar, window list, task
+// switcher), tray mode with and without a notification area and the tray tip.
+#include <gtest/gtest.h>
+
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include "core/cd_operations.h"
+#include "main_window_rig.h"
+#include "mainwindow/banner_menu.h"
+#include "settings/settings_record.h"
+#include "toolkit/caption_button.h"
+
+namespace {
+
+const QList<ImageTrack> kTracks = silentTracks({ 30, 40, 50 });
+
+QString discTitle(const TVadrelMainForm &form)
+{
+    return form.panelText(TTitlePanel::DiscTitle);
+}
+
+bool mapped(const QWidget &w)
+{
+    return w.isVisible() || (w.windowHandle() && w.windowHandle()->isVisible());
+}
+
+} // namespace
+
+TEST(MainWindowTitle, FollowsCaptionMinimisedTitleAndTrayTip)
+{
+    MainWindowRig rig(kTracks);
+    TVadrelMainForm &form = *rig.form;
+    form.show();
+    rig.tick();
+    EXPECT_EQ(form.caption(), QStringLiteral("Vadrel Studio - [Test Artist] - Stopped"));
+    EXPECT_EQ(form.windowTitle(), form.caption()) << "full view";
+
+    form.SetViewMode(vfMini, false);
+    EXPECT_EQ(form.caption(), QStringLiteral("Test Artist - Track 1"));
+    EXPECT_EQ(form.windowTitle(), form.caption()) << "mini view";
+    form.SetViewMode(0, false);
+
+    form.NavigateCommand(2);
+    rig.run(5000);
+    form.showMinimized();
+    ASSERT_TRUE(Settings.Minimized);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("CD : [1] 0:%1").arg(rig.seconds(), 2, 10, QLatin1Char('0')))
+        << "minimised";
+    rig.tick();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("CD : [1] 0:%1").arg(rig.seconds(), 2, 10, QLatin1Char('0')))
+        << "minimised, a tick later";
+    form.showNormal();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vadrel Studio - [Test Artist] - Playing")) << "restored";
+
+    form.SetViewMode(vfTray, false);
+    rig.tick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Vadrel: Test Artist - Track 1 [1]")))
+        << qPrintable(form.windowTitle());
+    EXPECT_EQ(form.windowTitle(), form.trayIcon()->toolTip()) << "in the tray";
+    form.RemoteCommand(100, 0);
+    EXPECT_EQ(form.windowTitle(), form.caption()) << "back from the tray";
+}
+
+// The tray tip says there is no disc once the disc has gone (it kept the last track before).
+TEST(MainWindowTitle, TrayTipIsResetWhenTheDiscLeaves)
+{
+    MainWindowRig rig(kTracks);
+    TVadrelMainForm &form = *rig.form;
+    form.SetViewMode(vfTray, false);
+    rig.tick();
+    ASSERT_TRUE(form.trayIcon()->toolTip().startsWith(QStringLiteral("Vadrel: Test Artist")));
+    form.NavigateCommand(8);
+    rig.tick();
+    ASSERT_FALSE(rig.disc.Described);
+    EXPECT_EQ(form.trayIcon()->toolTip(), QStringLiteral("Vadrel Studio - No Disc"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vadrel Studio - No Disc"));
+}
+
+// Every way into tray mode keeps the window when the desktop has no notification area.
+TEST(MainWindowTray, RefusedWithoutANotificationArea)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(MainWindowRig &)> enter;
+    };
+    const Case cases[] = {
+        { "tray caption button",
+            [](MainWindowRig &r) { r.form->captionButton(0)->OnClick(r.form->captionButton(0)); } },
+        { "system menu item", [](MainWindowRig &r) { r.form->systemMenuItem(4)->trigger(); } },
+        { "minimise to tray on play",
+            [](MainWindowRig &r) {
+                Settings.MinimizeOnPlay = true;
+                Settings.MinimizeToTray = true;
+                r.form->NavigateCommand(2);
+            } },
+    };
+    for (const Case &c : cases) {
+        MainWindowRig rig(kTracks, 0, false);
+        TVadrelMainForm &form = *rig.form;
+        form.show();
+        c.enter(rig);
+        EXPECT_TRUE(form.isVisible()) << c.name;
+        EXPECT_FALSE(Settings.ViewFlags & vfTray) << c.name;
+        EXPECT_FALSE(form.trayIcon()->isVisible()) << c.name;
+        EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText()) << c.name;
+        EXPECT_EQ(form.windowTitle(), form.caption()) << c.name;
+        EXPECT_TRUE(form.TrayModeWanted()) << c.name;
+        EXPECT_TRUE(rig.notificationArea.watched()) << c.name;
+    }
+}
+
+// The window comes back when the notification area goes away (a panel that restarts), and goes
+// to the tray again when it returns, unless the user changed the view meanwhile.
+TEST(MainWindowTray, FollowsTheNotificationAreaComingAndGoing)
+{
+    MainWindowRig rig(kTracks);
+    TVadrelMainForm &form = *rig.form;
+    form.show();
+    EXPECT_FALSE(rig.notificationArea.watched()) << "no need to look while in the window";
+    form.SetViewMode(vfTray, true);
+    ASSERT_FALSE(form.isVisible());
+    EXPECT_TRUE(rig.notificationArea.watched());
+
+    rig.notificationArea.setAvailable(false);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(Settings.ViewFlags & vfTray);
+    EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText());
+
+    rig.notificationArea.setAvailable(true);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Settings.ViewFlags & vfTray);
+
+    rig.notificationArea.setAvailable(false);
+    ASSERT_TRUE(form.isVisible());
+    form.SetViewMode(vfBrief, true);
+    EXPECT_FALSE(form.TrayModeWanted());
+    EXPECT_FALSE(rig.notificationArea.watched());
+    rig.notificationArea.setAvailable(true);
+    EXPECT_TRUE(form.isVisible()) << "the user chose a view of the window";
+
+    // A later launch brings the window forward: it stays, whatever the area does.
+    form.SetViewMode(vfTray, true);
+    rig.notificationArea.setAvailable(false);
+    ASSERT_TRUE(form.TrayModeWanted());
+    form.RemoteCommand(100, 0);
+    rig.notificationArea.setAvailable(true);
+    EXPECT_TRUE(form.isVisible()) << "brought forward by a later launch";
+}
+
+// A run that ended in tray mode and minimised: with a notification area only the tray icon shows;
+// without one the window starts minimised and says why it is there.
+TEST(MainWindowTray, StartWithTrayModeAndMinimized)
+{
+    for (const bool area : { true, false }) {
+        MainWindowRig rig(kTracks, vfTray, area, [](TSettings &s) { s.Minimized = true; });
+        TVadrelMainForm &form = *rig.form;
+        form.ShowAtStart();
+        const char *name = area ? "with a notification area" : "without a notification area";
+        if (area) {
+            EXPECT_FALSE(mapped(form)) << name;
+            EXPECT_TRUE(Settings.ViewFlags & vfTray) << name;
+            EXPECT_FALSE(form.isMinimized()) << name;
+            form.RemoteCommand(100, 0);
+            EXPECT_TRUE(form.isVisible()) << name << ", leaving the tray";
+            EXPECT_FALSE(form.isMinimized()) << name << ", leaving the tray";
+        } else {
+            EXPECT_TRUE(form.isVisible()) << name;
+            EXPECT_TRUE(form.isMinimized()) << name;
+            EXPECT_FALSE(Settings.ViewFlags & vfTray) << name;
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("CD : [1] 0:00")) << name;
+            EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText()) << name;
+        }
+    }
+}
