@@ -112,7 +112,7 @@ TVadrelMainForm::TVadrelMainForm(NotificationArea &notificationArea, QWidget *pa
     UpdateColors();
     BuildDriveMenu();
 
-    // The window stands where it stood in this view at the last exit.
+    // The window stands where it stood in this view at the last exit (on a screen there is now).
     const bool compact = Settings.ViewFlags & (vfMini | vfBrief);
     const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
     move(pos.X, pos.Y);

@@ -16,6 +16,7 @@
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
 #include "toolkit/window_effects.h"
+#include "toolkit/window_geometry.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void TVadrelMainForm::applyViewMode(uint8_t flags, bool announce)
     if (old & vfTray) {
         showTrayIcon(false);
         const TIntPair pos = compact ? Settings.CompactWindowPos : Settings.FullWindowPos;
-        move(pos.X, pos.Y);
+        move(KeepOnScreen(QRect(QPoint(pos.X, pos.Y), size())));
         // Back from the tray the window itself shows, not a taskbar entry.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         SlideWindow(this, true, 20, 5, flags);
@@ -115,9 +116,11 @@ void TVadrelMainForm::applyViewMode(uint8_t flags, bool announce)
         topLeft.X += (flags & vfVolume) ? -32 : 32;
     // 6. (The caption animation between compact and full views has no counterpart here.)
 
-    // 7, 8. The parts of the view, the window's size and place.
-    setFixedSize(mainWindowSize(flags));
-    move(topLeft.X, topLeft.Y);
+    // 7, 8. The parts of the view, the window's size and place; the place stays on a screen even
+    // where the faders push it over the screen's edge or the saved place is on no screen now.
+    const QSize newSize = mainWindowSize(flags);
+    setFixedSize(newSize);
+    move(KeepOnScreen(QRect(QPoint(topLeft.X, topLeft.Y), newSize)));
 
     // 9. Always on top.
     const bool onTop = flags & vfOnTop;

@@ -1,6 +1,9 @@
 // Tool window frame arithmetic.
 #include "toolkit/window_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,4 +61,32 @@ int SlideStep(int from, int to, int i, int steps, bool show)
     if (show)
         return to - int(std::nearbyint(double(steps - i) * (steps - i) * (to - from) / s2));
     return from + int(std::nearbyint(double(i) * i * (to - from) / s2));
+}
+
+QPoint KeepOnScreen(const QRect &window, const QList<QRect> &screens, const QRect &fallback)
+{
+    QRect area = fallback;
+    qint64 covered = 0;
+    for (const QRect &s : screens) {
+        const QRect common = s.intersected(window);
+        const qint64 a = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (a > covered) {
+            covered = a;
+            area = s;
+        }
+    }
+    if (area.isEmpty())
+        return window.topLeft();
+    const int x = std::max(area.left(), std::min(window.left(), area.left() + area.width() - window.width()));
+    const int y = std::max(area.top(), std::min(window.top(), area.top() + area.height() - window.height()));
+    return { x, y };
+}
+
+QPoint KeepOnScreen(const QRect &window)
+{
+    QList<QRect> areas;
+    for (const QScreen *s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return KeepOnScreen(window, areas, primary ? primary->availableGeometry() : QRect());
 }

@@ -1,5 +1,5 @@
-// The arithmetic of the tool window frame: snapping to the work area, the docked stack and the
-// slide animation's path. Plain geometry, no widgets.
+// The arithmetic of the tool window frame: snapping to the work area, the docked stack, the slide
+// animation's path and keeping windows on a screen. Plain geometry, no widgets.
 #pragma once
 
 #include <QList>
@@ -20,3 +20,10 @@ QPoint SlideOffscreenPoint(const QRect &window, const QSize &screen, int directi
 
 // Position on one axis at step i of 0..steps: showing eases into place, hiding speeds away.
 int SlideStep(int from, int to, int i, int steps, bool show);
+
+// The top-left corner at which `window` lies wholly on one screen: the one of `screens` (their
+// work areas) that it covers most, or `fallback` (the primary screen's) when it covers none. A window
+// bigger than that screen keeps its top-left corner on it.
+QPoint KeepOnScreen(const QRect &window, const QList<QRect> &screens, const QRect &fallback);
+// The same for the desktop's screens now.
+QPoint KeepOnScreen(const QRect &window);

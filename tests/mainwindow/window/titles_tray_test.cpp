@@ -1,7 +1,10 @@
 // What the desktop sees of the main window: its window title (taskbar, window list, task
-// switcher), tray mode with and without a notification area and the tray tip.
+// switcher), tray mode with and without a notification area, the tray tip and where the window
+// opens.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -18,6 +21,11 @@ const QList<ImageTrack> kTracks = silentTracks({ 30, 40, 50 });
 QString discTitle(const TVadrelMainForm &form)
 {
     return form.panelText(TTitlePanel::DiscTitle);
+}
+
+QRect workArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
 bool mapped(const QWidget &w)
@@ -173,5 +181,37 @@ TEST(MainWindowTray, StartWithTrayModeAndMinimized)
             EXPECT_EQ(form.windowTitle(), QStringLiteral("CD : [1] 0:00")) << name;
             EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText()) << name;
         }
+    }
+}
+
+// The window lies wholly on the screen wherever the program puts it.
+TEST(MainWindowPlace, StaysOnTheScreen)
+{
+    struct Case
+    {
+        const char *name;
+        uint8_t startFlags;
+        TIntPair fullPos;
+        TIntPair compactPos;
+        uint8_t newFlags; // the view the window changes to after the start
+    };
+    const Case cases[] = {
+        { "faders appear at the saved place 0, 0", 0, { 0, 0 }, { 0, 0 }, vfVolume },
+        { "start with the faders far off every screen", vfVolume, { -2000, 4000 }, { 0, 0 }, vfVolume },
+        { "start beyond the right and bottom edges", 0, { 5000, 5000 }, { 0, 0 }, 0 },
+        { "brief view at a place off the screen", 0, { 10, 10 }, { -900, 3000 }, vfBrief },
+        { "back from the tray to a place off the screen", vfTray, { 3000, -3000 }, { 0, 0 }, 0 },
+    };
+    const QRect work = workArea();
+    for (const Case &c : cases) {
+        MainWindowRig rig(kTracks, c.startFlags, true, [&](TSettings &s) {
+            s.FullWindowPos = c.fullPos;
+            s.CompactWindowPos = c.compactPos;
+        });
+        TVadrelMainForm &form = *rig.form;
+        form.ShowAtStart();
+        form.SetViewMode(c.newFlags, true);
+        EXPECT_TRUE(work.contains(form.frameGeometry()))
+            << c.name << ": " << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
     }
 }

@@ -1,4 +1,4 @@
-// Snap distances, the docked stack and the slide path.
+// Snap distances, the docked stack, the slide path and keeping windows on a screen.
 #include <gtest/gtest.h>
 
 #include "toolkit/window_geometry.h"
@@ -55,4 +55,28 @@ TEST(Slide, OffscreenPoints)
     EXPECT_EQ(SlideOffscreenPoint(left, screen, 3), QPoint(100, -150));
     EXPECT_EQ(SlideOffscreenPoint(left, screen, 4), QPoint(100, 800));
     EXPECT_EQ(SlideOffscreenPoint(left, screen, 5), QPoint(1000, 800));
+}
+
+TEST(KeepOnScreen, WindowEndsWhollyOnTheScreenItCoversMost)
+{
+    // Two screens side by side, the primary on the left.
+    const QRect left(0, 0, 1024, 740), right(1024, 0, 1280, 1000);
+    const QList<QRect> screens { left, right };
+    struct Case
+    {
+        const char *name;
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        { "inside stays", { 100, 100, 627, 118 }, { 100, 100 } },
+        { "over the left edge", { -32, 0, 627, 118 }, { 0, 0 } },
+        { "mostly on the right screen, over its bottom", { 1500, 950, 627, 118 }, { 1500, 882 } },
+        { "across both, mostly on the left", { 700, 10, 627, 118 }, { 397, 10 } },
+        { "across both, mostly on the right", { 800, 10, 627, 118 }, { 1024, 10 } },
+        { "on no screen: the primary", { 5000, -3000, 627, 118 }, { 397, 0 } },
+        { "bigger than the screen: top-left on it", { -50, -50, 1100, 800 }, { 0, 0 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KeepOnScreen(c.window, screens, left), c.expected) << c.name;
 }
