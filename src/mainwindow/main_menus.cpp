@@ -4,8 +4,8 @@
 #include "mainwindow/main_form.h"
 
 #include <QActionGroup>
+#include <QCursor>
 #include <QMenu>
-#include <QWindow>
 
 #include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
@@ -13,10 +13,12 @@
 #include "core/playback_engine.h"
 #include "core/playback_state.h"
 #include "mainwindow/banner_menu.h"
+#include "mainwindow/title_bar.h"
 #include "platform/cd_drives.h"
 #include "settings/settings_record.h"
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
+#include "toolkit/window_drag.h"
 
 namespace {
 
@@ -89,10 +91,7 @@ void TVadrelMainForm::buildSystemMenu()
         if (hooks.showTrayPopup)
             hooks.showTrayPopup(QCursor::pos());
     });
-    addItem(m, QStringLiteral("&Move"), 2, {}, [this] {
-        if (QWindow *w = windowHandle())
-            w->startSystemMove();
-    });
+    addItem(m, QStringLiteral("&Move"), 2, {}, [this] { m_titleBar->windowDrag().Follow(QCursor::pos()); });
     addItem(
         m, QStringLiteral("Mi&nimize to Taskbar"), 3, K(QStringLiteral("Ctrl+4")), [this] { minimizeApplication(); });
     addItem(m, QStringLiteral("Minimize to &Tray"), 4, K(QStringLiteral("Ctrl+5")), [this] { enterTrayMode(); });

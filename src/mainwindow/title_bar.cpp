@@ -4,18 +4,19 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 #include <qdrawutil.h>
 
 #include "mainwindow/main_layout.h"
 #include "toolkit/artwork.h"
 #include "toolkit/image_helpers.h"
+#include "toolkit/window_drag.h"
 
 TMainTitleBar::TMainTitleBar(QWidget *form)
     : QWidget(form)
 {
     setObjectName(QStringLiteral("TitleBar"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_drag = new TWindowDrag(form);
     reloadIcon();
 }
 
@@ -111,12 +112,15 @@ void TMainTitleBar::mousePressEvent(QMouseEvent *event)
             onIconClick();
         return;
     }
-    if (QWindow *w = window()->windowHandle())
-        w->startSystemMove();
+    m_drag->Press(event->globalPosition().toPoint(), true);
 }
 
 void TMainTitleBar::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_drag->Moving()) {
+        m_drag->Drag(event->globalPosition().toPoint(), event->modifiers());
+        return;
+    }
     if (!m_closeTracking)
         return;
     const bool inside = closeButtonRect().contains(event->position().toPoint());
@@ -128,6 +132,8 @@ void TMainTitleBar::mouseMoveEvent(QMouseEvent *event)
 
 void TMainTitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_drag->Release();
     if (event->button() != Qt::LeftButton || !m_closeTracking)
         return;
     m_closeTracking = false;

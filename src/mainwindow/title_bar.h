@@ -1,10 +1,13 @@
 // The main window's own title bar: the program icon, the caption, the close button; it moves the
-// window, toggles the mini view on a double click and opens the system menu.
+// window (by the display server, or by hand where that cannot), toggles the mini view on a double
+// click and opens the system menu.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
+
+class TWindowDrag;
 
 class TMainTitleBar : public QWidget
 {
@@ -20,6 +23,8 @@ public:
     void reloadIcon();
     QRect closeButtonRect() const;
     QRect iconRect() const { return QRect(2, 1, 16, 16); }
+    // The window's mover, also for the system menu's Move.
+    TWindowDrag &windowDrag() const { return *m_drag; }
 
     std::function<void()> onClose;
     std::function<void()> onDoubleClick;
@@ -35,6 +40,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    TWindowDrag *m_drag = nullptr;
     QString m_caption;
     QImage m_icon;
     int m_textRight = 0;

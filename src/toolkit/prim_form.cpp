@@ -16,6 +16,7 @@
 #include "toolkit/glyph_button.h"
 #include "toolkit/image_helpers.h"
 #include "toolkit/window_chain.h"
+#include "toolkit/window_drag.h"
 #include "toolkit/window_effects.h"
 #include "toolkit/window_geometry.h"
 
@@ -60,6 +61,8 @@ TPrimForm::TPrimForm(int number, QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setWindowTitle(ToolWindowCaption(number));
+    m_drag = new TWindowDrag(this);
+    m_drag->MoveTo = [this](QPoint globalCursor, bool shiftHeld) { DragTo(globalCursor, shiftHeld); };
     if (number == 0)
         return; // the main window has no strip
     m_captionStrip = new TCaptionStrip(this);
@@ -158,12 +161,17 @@ void TPrimForm::paintEvent(QPaintEvent *)
 
 void TPrimForm::BeginDrag(QPoint globalCursor)
 {
-    m_grabOffset = globalCursor - frameGeometry().topLeft();
+    m_drag->Begin(globalCursor);
+}
+
+QPoint TPrimForm::GrabOffset() const
+{
+    return m_drag->GrabOffset();
 }
 
 void TPrimForm::DragTo(QPoint globalCursor, bool shiftHeld)
 {
-    QPoint p = globalCursor - m_grabOffset;
+    QPoint p = globalCursor - m_drag->GrabOffset();
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (Settings.Snap && !shiftHeld && screen) {
         const QRect work = screen->availableGeometry();
@@ -182,36 +190,29 @@ void TPrimForm::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    BeginDrag(event->globalPosition().toPoint());
-    if (WindowPlacementRestricted() && windowHandle()) {
-        // The display server moves the window itself (no snapping there).
-        m_systemMove = windowHandle()->startSystemMove();
-        if (m_systemMove)
-            return;
-    }
-    m_dragging = true;
+    // Where the display server places windows itself it moves this one too (no snapping there);
+    // everywhere else the window moves by hand, so that it snaps.
+    m_drag->Press(event->globalPosition().toPoint(), WindowPlacementRestricted());
 }
 
 void TPrimForm::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
+    if (!m_drag->Moving())
         return QWidget::mouseMoveEvent(event);
-    DragTo(event->globalPosition().toPoint(), event->modifiers() & Qt::ShiftModifier);
+    m_drag->Drag(event->globalPosition().toPoint(), event->modifiers());
 }
 
 void TPrimForm::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        m_systemMove = false;
-    }
+    if (event->button() == Qt::LeftButton)
+        m_drag->Release();
     QWidget::mouseReleaseEvent(event);
 }
 
 void TPrimForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && WindowChain().ShowAbout) {
-        m_dragging = false;
+        m_drag->Release();
         WindowChain().ShowAbout();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class TGlyphButton;
+class TWindowDrag;
 
 // The caption of tool window 1..4 ("Direct CD Access", "Fast Track Access", "Zazodu Reviv
 // Odadev", "Mixer"); empty for any other number.
@@ -43,7 +44,7 @@ public:
     QWidget *CaptionStrip() const { return m_captionStrip; }
     TPrimForm *Next() const { return m_next; }
     TPrimForm *Prev() const { return m_prev; }
-    QPoint GrabOffset() const { return m_grabOffset; }
+    QPoint GrabOffset() const;
 
     // The docked state the frame shows now.
     bool FrameDocked() const { return m_frameDocked; }
@@ -69,9 +70,7 @@ private:
     int m_helpContext = 0;
     bool m_created = false;
     bool m_frameDocked = true;
-    bool m_dragging = false;
-    bool m_systemMove = false;
-    QPoint m_grabOffset;
+    TWindowDrag *m_drag = nullptr;
     QWidget *m_captionStrip = nullptr;
     TGlyphButton *m_closeButton = nullptr;
     TGlyphButton *m_dockButton = nullptr;

@@ -24,6 +24,7 @@
 #include "toolkit/caption_button.h"
 #include "toolkit/image_helpers.h"
 #include "toolkit/window_chain.h"
+#include "toolkit/window_drag.h"
 #include "toolkit/window_effects.h"
 #include "toolkit/window_geometry.h"
 #include "toolkit/window_helpers.h"
@@ -59,6 +60,8 @@ TCDDBForm::TCDDBForm(std::unique_ptr<HttpClient> http)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setMinimumWidth(kMinimumWidth);
+    m_drag = new TWindowDrag(this);
+    m_drag->MoveTo = [this](QPoint globalCursor, bool shiftHeld) { DragTo(globalCursor, shiftHeld); };
 
     m_run = new CDDBTransaction(std::move(http), this);
     m_run->setCloseWhenDone(false);
@@ -320,12 +323,17 @@ Qt::Edges TCDDBForm::HitTest(QPoint pos) const
 
 void TCDDBForm::BeginDrag(QPoint globalCursor)
 {
-    m_dragOffset = globalCursor - pos();
+    m_drag->Begin(globalCursor);
+}
+
+QPoint TCDDBForm::DragOffset() const
+{
+    return m_drag->GrabOffset();
 }
 
 void TCDDBForm::DragTo(QPoint globalCursor, bool shiftHeld)
 {
-    QPoint p = globalCursor - m_dragOffset;
+    QPoint p = globalCursor - m_drag->GrabOffset();
     const QScreen *screen = screenFor(this, globalCursor);
     if (Settings.Snap && !shiftHeld && screen)
         p = SnapWindowPosition(p, width(), height(), screen->availableGeometry(), Settings.SnapPixels);
@@ -371,11 +379,8 @@ void TCDDBForm::mousePressEvent(QMouseEvent *event)
         m_resizeGeometry = geometry();
         return;
     }
-    BeginDrag(global);
     // Where the display server places windows itself, it moves this one too (without snapping).
-    if (WindowPlacementRestricted() && windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_moving = true;
+    m_drag->Press(global, WindowPlacementRestricted());
 }
 
 void TCDDBForm::mouseMoveEvent(QMouseEvent *event)
@@ -385,8 +390,8 @@ void TCDDBForm::mouseMoveEvent(QMouseEvent *event)
         setGeometry(CDDBFormResized(m_resizeGeometry, m_resizeEdges, global - m_resizeStart, minimumSize()));
         return;
     }
-    if (m_moving) {
-        DragTo(global, event->modifiers() & Qt::ShiftModifier);
+    if (m_drag->Moving()) {
+        m_drag->Drag(global, event->modifiers());
         return;
     }
     const Qt::Edges edges = HitTest(event->position().toPoint());
@@ -405,7 +410,7 @@ void TCDDBForm::mouseMoveEvent(QMouseEvent *event)
 void TCDDBForm::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_moving = false;
+        m_drag->Release();
         m_resizeEdges = {};
     }
     QWidget::mouseReleaseEvent(event);

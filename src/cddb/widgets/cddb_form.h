@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class TCaptionButton;
 class TReportList;
+class TWindowDrag;
 
 class TCDDBForm : public QWidget
 {
@@ -50,7 +51,7 @@ public:
     // The list is shown exactly while ListButton is down.
     bool ListShown() const;
     uint8_t AnimFrame() const { return m_animFrame; }
-    QPoint DragOffset() const { return m_dragOffset; }
+    QPoint DragOffset() const;
     // The edges a press at `pos` sizes (none: it moves the window).
     Qt::Edges HitTest(QPoint pos) const;
     // Moves the window as a drag to this cursor position would, snapping included.
@@ -98,8 +99,7 @@ private:
     CDDBTransaction *m_run = nullptr;
     QTimer m_closeTimer;
     uint8_t m_animFrame = 0;
-    QPoint m_dragOffset;
-    bool m_moving = false;
+    TWindowDrag *m_drag = nullptr;
     Qt::Edges m_resizeEdges;
     QPoint m_resizeStart;
     QRect m_resizeGeometry;

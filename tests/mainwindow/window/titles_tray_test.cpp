@@ -1,9 +1,12 @@
 // What the desktop sees of the main window: its window title (taskbar, window list, task
-// switcher), tray mode with and without a notification area, the tray tip and where the window
-// opens.
+// switcher), tray mode with and without a notification area, the tray tip, where the window opens,
+// and moving it without the display server's help.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -31,6 +34,12 @@ QRect workArea()
 bool mapped(const QWidget &w)
 {
     return w.isVisible() || (w.windowHandle() && w.windowHandle()->isVisible());
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -214,4 +223,42 @@ TEST(MainWindowPlace, StaysOnTheScreen)
         EXPECT_TRUE(work.contains(form.frameGeometry()))
             << c.name << ": " << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
     }
+}
+
+// Where the display server cannot move the window (no window manager; the test platform has none
+// either), dragging the title bar and the system menu's Move move it by hand.
+TEST(MainWindowMove, ByHandWithoutTheDisplayServer)
+{
+    MainWindowRig rig(kTracks);
+    TVadrelMainForm &form = *rig.form;
+    form.show();
+    form.move(100, 120);
+    QWidget *titleBar = form.findChild<QWidget *>(QStringLiteral("TitleBar"));
+    ASSERT_NE(titleBar, nullptr);
+
+    const QPoint grab = titleBar->mapToGlobal(QPoint(200, 8));
+    sendMouse(titleBar, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(titleBar, QEvent::MouseMove, grab + QPoint(30, 40), Qt::NoButton, Qt::LeftButton);
+    sendMouse(titleBar, QEvent::MouseButtonRelease, grab + QPoint(30, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), QPoint(130, 160)) << "title bar drag";
+    sendMouse(titleBar, QEvent::MouseMove, grab + QPoint(60, 60), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), QPoint(130, 160)) << "after the release";
+
+    // Move: the window follows the mouse until a click puts it down; Esc puts it back.
+    QCursor::setPos(form.mapToGlobal(QPoint(50, 10)));
+    const QPoint start = QCursor::pos();
+    form.systemMenuItem(2)->trigger();
+    sendMouse(&form, QEvent::MouseMove, start + QPoint(-20, 15), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), QPoint(110, 175)) << "menu Move follows the mouse";
+    sendMouse(&form, QEvent::MouseButtonPress, start + QPoint(-20, 15), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&form, QEvent::MouseMove, start + QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), QPoint(110, 175)) << "put down by the click";
+
+    QCursor::setPos(form.mapToGlobal(QPoint(50, 10)));
+    form.systemMenuItem(2)->trigger();
+    sendMouse(&form, QEvent::MouseMove, QCursor::pos() + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
+    EXPECT_NE(form.pos(), QPoint(110, 175));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &esc);
+    EXPECT_EQ(form.pos(), QPoint(110, 175)) << "Esc puts it back";
 }

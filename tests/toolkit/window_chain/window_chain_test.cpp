@@ -211,6 +211,30 @@ TEST_F(Chain, ToolWindowTitleIsItsCaption)
         }
 }
 
+// Moving a tool window by dragging its free area, by hand where the display server does not move
+// it (the test platform never does).
+TEST_F(Chain, DraggingTheFreeAreaMovesTheWindow)
+{
+    Settings.Snap = false;
+    Settings.ToolWindows[1] = { 0, 0, false };
+    auto *w = new ToolWindow(2, 120);
+    OpenToolWindow(w, true);
+    const QPoint before = w->pos();
+    const QPoint global = w->mapToGlobal(QPoint(300, 60));
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(300, 60), QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    const QPoint to = global + QPoint(-25, 35);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(w->mapFromGlobal(to)), QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(w->mapFromGlobal(to)), QPointF(to), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(w->pos(), before + QPoint(-25, 35));
+    EXPECT_EQ(w->GrabOffset(), QPoint(300, 60));
+}
+
 TEST_F(Chain, CloseButtonAsksTheMainWindow)
 {
     std::vector<std::pair<int, int>> commands;
