@@ -140,6 +140,7 @@ void TPlaybackEngine::MainTick()
 
     CurrentPosition = withoutFrames(devicePosition());
     noticeHeardStretch();
+    const uint64_t moves = m_playbackMoves;
 
     const int mode = deviceMode();
     if (mode != LastMode) {
@@ -163,8 +164,9 @@ void TPlaybackEngine::MainTick()
         if (!SeekInProgress && CD->Described)
             UpdateTimeDisplay(CurrentPosition);
     }
-    if (LastMode == int(CdMode::Playing))
-        planAhead();
+    // What the tick read still holds unless the tick itself moved playback (and planned then).
+    if (LastMode == int(CdMode::Playing) && moves == m_playbackMoves)
+        planAheadFor(m_heard, int(tmsfTrack(CurrentPosition)));
 }
 
 void TPlaybackEngine::UpdateDiscInfo()

@@ -152,6 +152,8 @@ private:
     };
     TChoiceKey choiceKey(int track) const;
     void planAhead();
+    // The same for a heard stretch and track already read from the device.
+    void planAheadFor(const CdHeardStretch &heard, int track);
     void noticeHeardStretch();
     bool heardStretchIsPlanned(int track) const;
 
@@ -177,8 +179,8 @@ private:
     uint64_t m_takenSerial = 0; // the last follow-up whose choice was taken
     uint64_t m_stopTakenSerial = 0; // the last stretch whose chosen stop was taken
     bool m_boundaryJustTaken = false;
-    uint64_t m_heardSerial = 0;
-    bool m_planning = false;
+    CdHeardStretch m_heard; // as the latest tick read it
+    uint64_t m_playbackMoves = 0; // seeks and stops of the engine and of everyone else
     QTimer m_mainTimer;
     QTimer m_seekTimer;
     TSeekDirection m_seekDirection = TSeekDirection::None;

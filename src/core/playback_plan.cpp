@@ -4,7 +4,6 @@
 #include "core/playback_engine.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
@@ -52,6 +51,7 @@ TTrackChoice TPlaybackEngine::ChooseTrack(int track, bool forward, int repeatTra
 
 void TPlaybackEngine::TakeChoice(const TTrackChoice &choice)
 {
+    ++m_playbackMoves;
     PlaylistPos = choice.playlistPos;
     switch (choice.action) {
     case TTrackChoice::Action::Play:
@@ -88,12 +88,14 @@ TPlaybackEngine::TChoiceKey TPlaybackEngine::choiceKey(int track) const
 // track's end (the end of the sample under intro scan) and the stretch that follows.
 void TPlaybackEngine::planAhead()
 {
-    if (m_planning || !CDDevice || !CD->Described || CD->TrackCount() == 0)
+    if (CDDevice)
+        planAheadFor(CDDevice->heardStretch(), int(tmsfTrack(devicePosition())));
+}
+
+void TPlaybackEngine::planAheadFor(const CdHeardStretch &heard, int track)
+{
+    if (!CDDevice || !CD->Described || CD->TrackCount() == 0 || heard.serial == 0 || heard.finished)
         return;
-    const CdHeardStretch heard = CDDevice->heardStretch();
-    if (heard.serial == 0 || heard.finished)
-        return;
-    const int track = int(tmsfTrack(devicePosition()));
     if (track < 1 || track > CD->TrackCount())
         return;
     const TChoiceKey key = choiceKey(track);
@@ -116,18 +118,15 @@ void TPlaybackEngine::planAhead()
         ahead.next = CdStretch { m_choice.track, 0, sampleFrames };
     if (ahead == m_given)
         return;
-    // The device may restart its run; nothing it does calls back into the plan.
-    m_planning = true;
     if (CDDevice->setPlayAhead(ahead)) {
         m_given = ahead;
         m_givenChoice = m_choice;
     }
-    m_planning = false;
 }
 
 bool TPlaybackEngine::heardStretchIsPlanned(int track) const
 {
-    return m_given.serial != 0 && m_given.serial == m_heardSerial && m_given.track == track;
+    return m_given.serial != 0 && m_given.serial == m_heard.serial && m_given.track == track;
 }
 
 // The device tells which stretch is heard: one that follows the stretch given the play-ahead
@@ -137,8 +136,8 @@ void TPlaybackEngine::noticeHeardStretch()
 {
     if (!CDDevice)
         return;
-    const CdHeardStretch heard = CDDevice->heardStretch();
-    m_heardSerial = heard.serial;
+    m_heard = CDDevice->heardStretch();
+    const CdHeardStretch &heard = m_heard;
     if (heard.serial == 0)
         return;
     if (!heard.finished && heard.follows != 0 && heard.follows == m_given.serial && heard.serial != m_takenSerial) {
@@ -162,5 +161,6 @@ void TPlaybackEngine::noticeHeardStretch()
 
 void TPlaybackEngine::playbackMoved()
 {
+    ++m_playbackMoves;
     planAhead();
 }
