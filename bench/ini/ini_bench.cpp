@@ -3,6 +3,7 @@
 // near the end, and a durable WriteEntry against a plain copy of the file with fsync. The goals
 // are ratios measured in the same run, printed at the end.
 #include "core/audio_cd.h"
+#include "core/message_dlg.h"
 #include "database/entry_store.h"
 #include "platform/ini_file.h"
 
@@ -86,13 +87,15 @@ BENCHMARK(BM_IniLoadAndIndex)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEntryNearTheEnd(benchmark::State &state)
 {
+    MessageDialogs messages;
+    EntryStore store(messages);
     TAudioCD disc;
     disc.DiscKey = keyOf(kDiscs - 10);
-    if (!ReadEntry(disc)) // warms the cache: the file is parsed once
+    if (!store.ReadEntry(disc)) // warms the cache: the file is parsed once
         state.SkipWithError("disc not found");
     for (auto _ : state) {
         disc.ClearPlaylist();
-        benchmark::DoNotOptimize(ReadEntry(disc));
+        benchmark::DoNotOptimize(store.ReadEntry(disc));
     }
 }
 BENCHMARK(BM_ReadEntryNearTheEnd)->Unit(benchmark::kMicrosecond);
@@ -119,13 +122,15 @@ BENCHMARK(BM_PlainCopyWithFsync)->Unit(benchmark::kMillisecond);
 
 void BM_WriteEntryDurable(benchmark::State &state)
 {
+    MessageDialogs messages;
+    EntryStore store(messages);
     TAudioCD disc;
     disc.DiscKey = keyOf(kDiscs - 20);
-    ReadEntry(disc);
+    store.ReadEntry(disc);
     int round = 0;
     for (auto _ : state) {
         disc.Title = QStringLiteral("Changed title %1").arg(++round);
-        if (!WriteEntry(disc).ok)
+        if (!store.WriteEntry(disc).ok)
             state.SkipWithError("save failed");
     }
 }

@@ -40,8 +40,7 @@ int main(int argc, char **argv)
             + instance.errorString();
         std::fprintf(stderr, "vadrel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         QApplication app(argc, argv);
-        InstallMessageDialog();
-        ShowMessageDlg(text, mtError, { mbOK });
+        MessageDialogs(MessageDialogPresenter()).ShowMessageDlg(text, mtError, { mbOK });
         return 2;
     }
     if (!running) {

@@ -4,20 +4,18 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_job.h"
-#include "cddb/cddb_queue.h"
 #include "cddb/widgets/cddb_form.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
 #include "core/playback_engine.h"
 #include "core/playback_state.h"
-#include "core/player_view.h"
 #include "core/random.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/main_window_hooks.h"
 #include "platform/app_paths.h"
 #include "platform/cd_device_factory.h"
 #include "platform/cd_drives.h"
@@ -32,13 +30,12 @@
 TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
     , m_instance(instance)
+    , m_messages(MessageDialogPresenter())
+    , m_drives(systemCdDrives(m_options.discImages))
 { }
 
 TPlayerApp::~TPlayerApp()
 {
-    SetPlayerView(nullptr);
-    SetDiscLoadReactions({});
-    SetCDDBServices({});
     CDDevice = nullptr;
     CD = nullptr;
 }
@@ -48,7 +45,7 @@ void TPlayerApp::reportProblem(const QString &text)
     std::fprintf(stderr, "vadrel: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
     // At a session's end (a termination signal) nobody is there to answer a dialog.
     if (!m_terminating)
-        ShowMessageDlg(text, mtWarning, { mbOK });
+        m_messages.ShowMessageDlg(text, mtWarning, { mbOK });
 }
 
 void TPlayerApp::start()
@@ -63,11 +60,9 @@ void TPlayerApp::start()
     m_settingsFile = std::make_unique<TSettingsFile>(AppPaths::settingsFile(), m_credentials.get());
     const TSettingsFile::Result loaded = m_settingsFile->LoadSettings();
 
-    setCdDiscImages(m_options.discImages);
-    m_device = createCdDevice();
+    m_device = createCdDevice(m_drives);
     CDDevice = m_device.get();
 
-    InstallMessageDialog();
     // Listen and watch for termination before anything can ask the user: a later launch must not
     // wait in vain while a start-up dialog is open, and a logout must not hang on one.
     m_signals = std::make_unique<TerminationSignals>();
@@ -89,33 +84,33 @@ void TPlayerApp::start()
 
 void TPlayerApp::createMainWindow()
 {
+    m_store = std::make_unique<EntryStore>(m_messages);
     if (const SaveResult created = CreateCdplayerIni(); !created)
         reportProblem(QStringLiteral("The disc database could not be created.\r") + created.error);
+
+    CDDBClient::Services cddbServices;
+    cddbServices.createTransaction = &CreateCDDBForm;
+    cddbServices.showStatus = [this](const QString &text) { m_engine->ShowStatus(text); };
+    cddbServices.currentDiscChanged = [this] { m_engine->UpdateDiscInfo(); };
+    m_cddb = std::make_unique<CDDBClient>(*m_store, m_messages, cddbServices);
 
     // The window places itself and applies its view flags and colours; it is the engine's view
     // and passes activation and minimising on to the engine.
     m_notificationArea = createNotificationArea();
-    m_mainForm = std::make_unique<TVadrelMainForm>(*m_notificationArea);
+    m_mainForm = std::make_unique<TVadrelMainForm>(*m_notificationArea, m_messages, *m_cddb, m_drives);
     m_mainForm->closeRequested = [this] { return closeMainWindow(); };
     m_mainForm->hooks.abortCDDBTransactions = [] { AbortCDDBTransactions(); };
-    m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm);
-    m_engine->loadDisc = [] { LoadFromDevice(*CD); };
-    m_mainForm->attachEngine(m_engine.get());
-    SetPlayerView(m_engine.get());
+    m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm, m_messages, m_drives);
 
     TDiscLoadReactions reactions;
     reactions.mainTickRunning = [this] { return m_mainTickStarted; };
     reactions.startPlaying = [this] { m_engine->Play(); };
-    reactions.startCDDBDownload = [](int trackCount, const QString &discKey, const QString &query) {
-        AddCDDBJob(uint16_t(trackCount), discKey, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
+    reactions.startCDDBDownload = [this](int trackCount, const QString &discKey, const QString &query) {
+        m_cddb->AddCDDBJob(uint16_t(trackCount), discKey, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
     };
-    SetDiscLoadReactions(reactions);
-
-    CDDBServices services;
-    services.showStatus = [this](const QString &text) { m_engine->ShowStatus(text); };
-    services.currentDiscChanged = [this] { m_engine->UpdateDiscInfo(); };
-    SetCDDBServices(services);
-    InstallCDDBWindow();
+    m_loader = std::make_unique<DiscLoader>(*m_store, m_messages, *m_engine, reactions);
+    m_engine->loadDisc = [this] { m_loader->LoadFromDevice(*CD); };
+    m_mainForm->attachEngine(m_engine.get());
 
     openDevice();
 
@@ -123,7 +118,7 @@ void TPlayerApp::createMainWindow()
     if (Settings.PlayOnStartup && CD->Described && CD->HasAudio && CDDevice->mode() != CdMode::Playing)
         m_engine->Play();
     if (Settings.OpenTrayOnStartup && CD->Described && !CD->HasAudio)
-        MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
+        m_engine->cd().MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
 
     m_engine->startMainTick();
     m_mainTickStarted = true;
@@ -131,20 +126,21 @@ void TPlayerApp::createMainWindow()
 
 void TPlayerApp::openDevice()
 {
-    CDDevice->configure(DriveElement(ResolveDriveLetter()));
-    bool opened = OpenCDDevice();
+    CdOperations &cd = m_engine->cd();
+    CDDevice->configure(DriveElement(cd.ResolveDriveLetter()));
+    bool opened = cd.OpenCDDevice();
     if (!opened && Settings.DriveLetter != ' ') {
         // The drive of the last run is gone: take the first one there is.
         Settings.DriveLetter = ' ';
-        CDDevice->configure(DriveElement(ResolveDriveLetter()));
-        opened = OpenCDDevice();
+        CDDevice->configure(DriveElement(cd.ResolveDriveLetter()));
+        opened = cd.OpenCDDevice();
     }
     if (opened)
         return;
     const int error = CDDevice->lastError();
-    ShowMessageDlg(QStringLiteral("Error opening Audio CD device  (Error code: %1)\r\r%2")
-                       .arg(error)
-                       .arg(CDDevice->errorText(error)),
+    m_messages.ShowMessageDlg(QStringLiteral("Error opening Audio CD device  (Error code: %1)\r\r%2")
+                                  .arg(error)
+                                  .arg(CDDevice->errorText(error)),
         mtError, { mbOK });
     m_engine->ShowNoDisc();
     m_engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Can't initialize your CD drive"));
@@ -185,17 +181,20 @@ void TPlayerApp::finish()
 {
     if (m_engine)
         m_engine->stopTimers();
-    if (CDDevice && !DiscUnavailable()) {
+    // The runs of CDDB jobs end with the client they report to.
+    AbortCDDBTransactions();
+    if (m_engine && CDDevice && !DiscUnavailable()) {
         if (Settings.EjectOnExit)
-            MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, false);
+            m_engine->cd().MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, false);
         else if (Settings.StopOnExit)
-            StopPlayback();
+            m_engine->cd().StopPlayback();
     }
-    SetPlayerView(nullptr);
     if (m_mainForm)
         m_mainForm->attachEngine(nullptr);
+    m_loader.reset();
     m_engine.reset();
     m_mainForm.reset();
+    m_cddb.reset();
     if (m_device)
         m_device->close();
     CDDevice = nullptr;

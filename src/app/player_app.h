@@ -6,9 +6,14 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "core/message_dlg.h"
+#include "platform/cd_drives.h"
 
+class CDDBClient;
 class CdDevice;
 class CredentialStore;
+class DiscLoader;
+class EntryStore;
 class NotificationArea;
 class SingleInstance;
 class TAudioCD;
@@ -43,13 +48,18 @@ private:
 
     TProgramOptions m_options;
     SingleInstance &m_instance;
+    MessageDialogs m_messages;
+    CdDriveSource m_drives;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<TSettingsFile> m_settingsFile;
     std::unique_ptr<TAudioCD> m_disc;
     std::unique_ptr<CdDevice> m_device;
+    std::unique_ptr<EntryStore> m_store;
+    std::unique_ptr<CDDBClient> m_cddb;
     std::unique_ptr<NotificationArea> m_notificationArea;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
     std::unique_ptr<TPlaybackEngine> m_engine;
+    std::unique_ptr<DiscLoader> m_loader;
     std::unique_ptr<TerminationSignals> m_signals;
     bool m_terminating = false;
     bool m_mainTickStarted = false;

@@ -1,7 +1,7 @@
 // Storing a downloaded disc entry: the disc database, and the disc in the drive when it is that
 // disc.
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_job.h"
-#include "cddb/cddb_queue.h"
 #include "cddb/xmcd_record.h"
 #include "core/audio_cd.h"
 #include "database/entry_store.h"
@@ -27,13 +27,11 @@ void copyIntoDriveDisc(const TAudioCD &downloaded)
         CD->Tracks(i).Name = downloaded.Tracks(i).Name;
         CD->Tracks(i).Ext = downloaded.Tracks(i).Ext;
     }
-    if (CDDBServicesInUse().currentDiscChanged)
-        CDDBServicesInUse().currentDiscChanged();
 }
 
 } // namespace
 
-StoreResult ApplyDownloadedEntry(const TCDDBJob &job, const QStringList &lines)
+StoreResult CDDBClient::ApplyDownloadedEntry(const TCDDBJob &job, const QStringList &lines)
 {
     TAudioCD disc;
     disc.DiscKey = job.DiscKey.left(20);
@@ -44,10 +42,13 @@ StoreResult ApplyDownloadedEntry(const TCDDBJob &job, const QStringList &lines)
         disc.AddTrack();
     ReadXmcdLines(disc, lines);
 
-    if (driveHoldsDisc(disc.DiscKey))
+    if (driveHoldsDisc(disc.DiscKey)) {
         copyIntoDriveDisc(disc);
+        if (m_services.currentDiscChanged)
+            m_services.currentDiscChanged();
+    }
 
-    const SaveResult saved = WriteEntry(disc);
+    const SaveResult saved = m_store.WriteEntry(disc);
     if (!saved)
         return { false, saved.error };
     return { true, {} };

@@ -4,15 +4,6 @@
 #include "core/audio_cd.h"
 #include "core/message_dlg.h"
 
-namespace {
-
-void showError(const QString &text)
-{
-    ShowMessageDlg(text, mtError, { mbOK });
-}
-
-} // namespace
-
 QString SubmissionRefusalText(const TAudioCD &disc)
 {
     QString field;
@@ -28,16 +19,7 @@ QString SubmissionRefusalText(const TAudioCD &disc)
         + QStringLiteral("\" field of the current CD is empty.\rUse the Disc Properties window do define it.");
 }
 
-bool CheckSubmissionFields(const TAudioCD &disc)
+void ReportQueueSaveFailure(MessageDialogs &messages, const QString &reason)
 {
-    const QString refusal = SubmissionRefusalText(disc);
-    if (refusal.isEmpty())
-        return true;
-    showError(refusal);
-    return false;
-}
-
-void ReportQueueSaveFailure(const QString &reason)
-{
-    showError(QStringLiteral("The CDDB queue could not be saved.\r") + reason);
+    messages.ShowMessageDlg(QStringLiteral("The CDDB queue could not be saved.\r") + reason, mtError, { mbOK });
 }

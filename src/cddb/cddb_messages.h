@@ -4,15 +4,12 @@
 
 #include <QString>
 
+class MessageDialogs;
 class TAudioCD;
 
 // The refusal text for the first empty field of "Disc Title", "Artist" and "Category", in that
 // order; empty when the disc can be submitted.
 QString SubmissionRefusalText(const TAudioCD &disc);
 
-// True when the disc can be submitted; otherwise shows the refusal as an error and returns false.
-// The submission and queue-for-submission commands call it before they create a job.
-bool CheckSubmissionFields(const TAudioCD &disc);
-
 // Tells the user that queue.cd was not saved, with the reason.
-void ReportQueueSaveFailure(const QString &reason);
+void ReportQueueSaveFailure(MessageDialogs &messages, const QString &reason);

@@ -1,11 +1,7 @@
-// AddCDDBJob and the queue file queue.cd.
-#include "cddb/cddb_queue.h"
-
-#include <memory>
-
+// The queue file queue.cd of the CDDB client.
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_messages.h"
-#include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
@@ -25,31 +21,6 @@ const QString kExtData = QStringLiteral("ExtData");
 const QString kRevision = QStringLiteral("Revision");
 const QString kExt = QStringLiteral("Ext");
 
-CDDBServices &services()
-{
-    static CDDBServices s;
-    return s;
-}
-
-void queueChanged()
-{
-    if (services().queueChanged)
-        services().queueChanged();
-}
-
-CDDBTransaction *transactionForNewJob()
-{
-    if (CDDBTransaction *run = CDDBTransaction::current())
-        return run;
-    if (services().createTransaction) {
-        if (CDDBTransaction *run = services().createTransaction())
-            return run;
-    }
-    auto *run = new CDDBTransaction();
-    run->setCloseWhenDone(true);
-    return run;
-}
-
 SaveResult openQueue(IniFile &ini)
 {
     const QString path = QueueFilePath();
@@ -65,7 +36,20 @@ SaveResult saveQueue(IniFile &ini)
     return ini.save();
 }
 
-void loadSection(const IniFile &ini, const QString &section)
+} // namespace
+
+QString QueueFilePath()
+{
+    return AppPaths::queueFile();
+}
+
+void CDDBClient::queueChanged()
+{
+    if (m_services.queueChanged)
+        m_services.queueChanged();
+}
+
+void CDDBClient::loadQueueSection(const IniFile &ini, const QString &section)
 {
     const int kind = ini.readInteger(section, kJobKind, 0);
     const int tracks = std::clamp(ini.readInteger(section, kTracks, 0), 0, kMaxTracks);
@@ -86,65 +70,7 @@ void loadSection(const IniFile &ini, const QString &section)
         std::move(texts));
 }
 
-} // namespace
-
-void SetCDDBServices(CDDBServices s)
-{
-    services() = std::move(s);
-}
-
-const CDDBServices &CDDBServicesInUse()
-{
-    return services();
-}
-
-QString QueueFilePath()
-{
-    return AppPaths::queueFile();
-}
-
-void AddCDDBJob(uint16_t trackCount, const QString &discKey, const QString &query, bool fromQueue, uint8_t kind,
-    const QString &title, const QString &artist, const QString &category, const QString &extData, int32_t revision,
-    QStringList trackTitles, QStringList trackExt)
-{
-    auto job = std::make_unique<TCDDBJob>();
-    job->Kind = kind == CDDBSubmission ? CDDBSubmission : CDDBDownload;
-    job->TrackCount = trackCount;
-    job->DiscKey = discKey;
-    job->Query = query;
-    job->FromQueue = fromQueue;
-    job->Title = title;
-    job->Artist = artist;
-    job->Category = category;
-    job->ExtData = extData;
-    // The stored revision is never beyond the 32-bit range; one past its top stays at the top.
-    job->Revision = revision == INT32_MAX ? revision : revision + 1;
-    job->TrackTitles = std::move(trackTitles);
-    job->TrackExt = std::move(trackExt);
-
-    transactionForNewJob()->addJob(std::move(job));
-    if (services().showStatus)
-        services().showStatus(QStringLiteral("Accessing the CDDB server..."));
-}
-
-void AddDownloadJob(const TAudioCD &disc, const QString &query)
-{
-    AddCDDBJob(uint16_t(disc.TrackCount()), disc.DiscKey, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
-}
-
-void AddSubmissionJob(const TAudioCD &disc, const QString &query)
-{
-    QStringList titles;
-    QStringList texts;
-    for (int i = 0; i < disc.TrackCount(); ++i) {
-        titles.append(disc.Tracks(i).Name);
-        texts.append(disc.Tracks(i).Ext);
-    }
-    AddCDDBJob(uint16_t(disc.TrackCount()), disc.DiscKey, query, false, CDDBSubmission, disc.Title, disc.Artist,
-        disc.Category, disc.Notes, disc.Revision, std::move(titles), std::move(texts));
-}
-
-SaveResult QueueCDDBJob(const TAudioCD &disc, const QString &query, uint8_t kind)
+SaveResult CDDBClient::QueueCDDBJob(const TAudioCD &disc, const QString &query, uint8_t kind)
 {
     IniFile ini;
     SaveResult result = openQueue(ini);
@@ -168,28 +94,28 @@ SaveResult QueueCDDBJob(const TAudioCD &disc, const QString &query, uint8_t kind
         result = saveQueue(ini);
     }
     if (!result) {
-        ReportQueueSaveFailure(result.error);
+        ReportQueueSaveFailure(m_messages, result.error);
         return result;
     }
     queueChanged();
     return result;
 }
 
-void RunQueuedJobs(const QString &section)
+void CDDBClient::RunQueuedJobs(const QString &section)
 {
     IniFile ini;
     if (!openQueue(ini))
         return;
     if (!section.isEmpty()) {
         if (ini.sectionExists(section))
-            loadSection(ini, section);
+            loadQueueSection(ini, section);
         return;
     }
     for (const QString &name : ini.sectionNames())
-        loadSection(ini, name);
+        loadQueueSection(ini, name);
 }
 
-SaveResult RemoveQueuedJob(const QString &discKey)
+SaveResult CDDBClient::RemoveQueuedJob(const QString &discKey)
 {
     // Failures here are not shown: the job stays queued and runs again next time.
     IniFile ini;

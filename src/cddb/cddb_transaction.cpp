@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/xmcd_record.h"
 #include "platform/http_client.h"
 #include "settings/settings_record.h"
@@ -30,8 +30,9 @@ QString FirstMatchReadCommand(const QStringList &lines, QString &category)
     return QStringLiteral("cddb+read+") + category + QLatin1Char('+') + discId;
 }
 
-CDDBTransaction::CDDBTransaction(std::unique_ptr<HttpClient> http, QObject *parent)
+CDDBTransaction::CDDBTransaction(CDDBClient &client, std::unique_ptr<HttpClient> http, QObject *parent)
     : QObject(parent)
+    , m_client(client)
     , m_http(http ? std::move(http) : createHttpClient())
 {
     if (!g_current)
@@ -96,7 +97,7 @@ void CDDBTransaction::SetJobResult(JobState state, const QString &text)
     m_allOK = m_allOK && state == JobSucceeded;
     const TCDDBJob &finished = runningJob();
     if (state == JobSucceeded && finished.FromQueue)
-        RemoveQueuedJob(finished.DiscKey);
+        m_client.RemoveQueuedJob(finished.DiscKey);
     RunNextJob();
 }
 
@@ -228,7 +229,7 @@ void CDDBTransaction::requestDone(const HttpResult &result)
         break;
     }
     case CDDBReaction::StoreEntry: {
-        const StoreResult stored = ApplyDownloadedEntry(job, reaction.lines);
+        const StoreResult stored = m_client.ApplyDownloadedEntry(job, reaction.lines);
         if (stored.ok)
             SetJobResult(JobSucceeded, QStringLiteral("Success"));
         else

@@ -15,6 +15,7 @@
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_protocol.h"
 
+class CDDBClient;
 class HttpClient;
 struct HttpResult;
 
@@ -47,8 +48,9 @@ public:
     // becomes the chosen one's.
     using MatchChooser = std::function<QString(const QStringList &lines, QString &category)>;
 
-    // Without a client, the program's HTTP client is made.
-    explicit CDDBTransaction(std::unique_ptr<HttpClient> http = {}, QObject *parent = nullptr);
+    // The jobs' results go through `client` (stored entries, the queue file). Without an HTTP
+    // client, the program's is made.
+    explicit CDDBTransaction(CDDBClient &client, std::unique_ptr<HttpClient> http = {}, QObject *parent = nullptr);
     ~CDDBTransaction() override;
 
     // The run that AddCDDBJob feeds: the first one made and not yet closed; nullptr when none.
@@ -102,6 +104,7 @@ private:
     void sendGet(CDDBRequest kind, const QString &command);
     TCDDBJob &runningJob() { return *m_jobs[size_t(m_currentJob)]; }
 
+    CDDBClient &m_client;
     std::unique_ptr<HttpClient> m_http;
     std::vector<std::unique_ptr<TCDDBJob>> m_jobs;
     QList<JobRow> m_rows;

@@ -29,17 +29,6 @@ QString ConvertEscapes(const QString &text, bool decode);
 // characters become blanks.
 void ReadXmcdLines(TAudioCD &disc, const QStringList &lines);
 
-// The result of storing a downloaded entry: ok, or the reason why nothing was stored.
-struct StoreResult
-{
-    bool ok = false;
-    QString error;
-};
-
-// Builds the disc of `job` from a read reply, updates `CD` when it is that disc, and writes the
-// entry to the disc database.
-StoreResult ApplyDownloadedEntry(const TCDDBJob &job, const QStringList &lines);
-
 // The xmcd text of a submission (CR LF after every line but the final ".").
 QString SubmissionText(const TCDDBJob &job);
 

@@ -5,7 +5,6 @@
 #include "core/message_dlg.h"
 #include "core/playback_state.h"
 #include "core/player_view.h"
-#include "platform/cd_drives.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
@@ -30,17 +29,29 @@ bool isBlankLetter(char letter)
 
 } // namespace
 
-bool MciCommand(const std::function<bool(CdDevice &)> &command, bool showError)
+CdOperations::CdOperations(TPlayerView &view, MessageDialogs &messages, CdDriveSource drives)
+    : m_view(view)
+    , m_messages(messages)
+    , m_drives(std::move(drives))
+{ }
+
+bool CdOperations::MciCommand(const std::function<bool(CdDevice &)> &command, bool showError)
 {
     if (!CDDevice)
         return false;
     if (command(*CDDevice))
         return true;
-    if (showError) {
-        const QString text = CDDevice->errorText(CDDevice->lastError()).left(kDeviceErrorTextLimit);
-        ShowMessageDlg(text, mtError, { mbOK }, nullptr, 0);
-    }
+    if (showError)
+        ShowDeviceError(m_messages);
     return false;
+}
+
+void ShowDeviceError(MessageDialogs &messages)
+{
+    if (!CDDevice)
+        return;
+    const QString text = CDDevice->errorText(CDDevice->lastError()).left(kDeviceErrorTextLimit);
+    messages.ShowMessageDlg(text, mtError, { mbOK }, nullptr, 0);
 }
 
 bool DiscUnavailable()
@@ -54,23 +65,23 @@ bool DiscUnavailable()
     return mode != CdMode::Stopped && mode != CdMode::Playing && mode != CdMode::Paused;
 }
 
-void SeekTo(uint32_t tmsf)
+void CdOperations::SeekTo(uint32_t tmsf)
 {
     if (!CDDevice)
         return;
-    PlayerView().showStatus(QStringLiteral("Seeking CD ..."));
+    m_view.ShowStatus(QStringLiteral("Seeking CD ..."));
     {
-        TBusyCursor busy;
+        TBusyCursor busy(m_view);
         if (CDDevice->mode() == CdMode::Playing)
             MciCommand([tmsf](CdDevice &device) { return device.playFrom(tmsf); }, true);
         else
             MciCommand([tmsf](CdDevice &device) { return device.seekAndWait(tmsf); }, true);
     }
-    PlayerView().restoreTitle();
-    PlayerView().playbackMoved();
+    m_view.RestoreTitle(false);
+    m_view.playbackMoved();
 }
 
-void SeekToTrack(int track)
+void CdOperations::SeekToTrack(int track)
 {
     int count = CD ? CD->TrackCount() : 0;
     if (count == 0 && CDDevice)
@@ -81,7 +92,7 @@ void SeekToTrack(int track)
     SeekTo(packTMSF(unsigned(track), 0, 0, 20));
 }
 
-void SeekRelative(int seconds)
+void CdOperations::SeekRelative(int seconds)
 {
     if (DiscUnavailable())
         return;
@@ -92,9 +103,9 @@ void SeekRelative(int seconds)
     SeekTo(DiscSecondsToTMSF(target));
 }
 
-void StopPlayback()
+void CdOperations::StopPlayback()
 {
-    TBusyCursor busy;
+    TBusyCursor busy(m_view);
     MciCommand([](CdDevice &device) { return device.stop(); }, true);
 }
 
@@ -131,17 +142,18 @@ int TMSFToDiscSeconds(uint32_t tmsf)
 uint32_t TrackPosition(int track)
 {
     uint32_t position = 0;
-    if (!MciCommand([&](CdDevice &device) { return device.trackPosition(track, position); }, false))
+    if (!CDDevice || !CDDevice->trackPosition(track, position))
         return 0;
     return position;
 }
 
-char ResolveDriveLetter()
+char CdOperations::ResolveDriveLetter()
 {
     if (isBlankLetter(Settings.DriveLetter)) {
         Settings.DriveLetter = ' ';
+        const CdDriveTable table = drives();
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            if (isCdDriveLetter(letter)) {
+            if (table.isCdDrive(letter)) {
                 Settings.DriveLetter = letter;
                 break;
             }
@@ -155,20 +167,20 @@ QString DriveElement(char letter)
     return QString(QChar::fromLatin1(isBlankLetter(letter) ? ' ' : upperLetter(letter))) + QLatin1Char(':');
 }
 
-bool OpenCDDevice()
+bool CdOperations::OpenCDDevice()
 {
     if (!CDDevice)
         return false;
-    TBusyCursor busy;
+    TBusyCursor busy(m_view);
     // An open device is not opened again: that would stop a disc that plays.
     if (!CDDevice->isOpen() && !CDDevice->open())
         return false;
     DeviceError = false;
     DeviceOpened = true;
-    TPlayerView &view = PlayerView();
+    TPlayerView &view = m_view;
     view.markDiscPresent();
-    view.setDiscTitleText(QStringLiteral("Audio CD device initialized"));
-    view.setTrackTitleText(QStringLiteral("Acquiring Audio CD information..."));
+    view.SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Audio CD device initialized"));
+    view.SetPanelText(TTitlePanel::TrackTitle, QStringLiteral("Acquiring Audio CD information..."));
 
     int trackCount = 0;
     uint32_t position = 0;
@@ -180,27 +192,27 @@ bool OpenCDDevice()
     }
     CurrentTrack = uint16_t(tmsfTrack(position));
     view.redrawDisplay(trackCount, CurrentTrack);
-    view.updateDiscInfo();
-    view.showCurrentTrackName();
+    view.UpdateDiscInfo();
+    view.ShowTrackName();
     if (CD && CD->Described)
-        view.updateTimeDisplay(position);
+        view.UpdateTimeDisplay(position);
     else
-        view.showNoDisc();
+        view.ShowNoDisc();
     return true;
 }
 
-void ChangeDrive(char letter)
+void CdOperations::ChangeDrive(char letter)
 {
     letter = upperLetter(letter);
     if (letter == upperLetter(Settings.DriveLetter))
         return;
     Settings.DriveLetter = letter;
-    TPlayerView &view = PlayerView();
+    TPlayerView &view = m_view;
     view.checkDriveMenuItem(letter);
-    view.pressStop();
+    view.Stop();
     DeviceOpened = false;
     DeviceError = true;
-    view.showNoDisc();
+    view.ShowNoDisc();
     view.updateDriveIcon();
     if (!CDDevice)
         return;

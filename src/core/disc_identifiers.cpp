@@ -83,13 +83,14 @@ QString ReadCDDBQuery(CdDevice &device)
     return CDDBQueryFromToc(starts, FramesOfMSF(length));
 }
 
-bool ReadDiscKey(QString &key)
+bool ReadDiscKey(QString &key, MessageDialogs &messages)
 {
-    QString identity;
-    if (!MciCommand([&](CdDevice &device) { return device.mediaIdentity(identity); }, true))
+    if (!CDDevice)
         return false;
-    key = DiscKeyFromIdentity(identity);
-    return true;
+    if (ReadDiscKey(*CDDevice, key))
+        return true;
+    ShowDeviceError(messages);
+    return false;
 }
 
 QString CDDBQueryString()

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CdDevice;
+class MessageDialogs;
 
 // The key of discs whose identity is not a usable number; they all share one section.
 inline const QString kUnknownDiscKey = QStringLiteral("???????");
@@ -38,7 +39,7 @@ QString CDDBDiscIDFromQuery(const QString &query);
 bool ReadDiscKey(CdDevice &device, QString &key);
 
 // The same on the program's device CDDevice: a failed request shows the device's error text.
-bool ReadDiscKey(QString &key);
+bool ReadDiscKey(QString &key, MessageDialogs &messages);
 
 // The query text of the disc in CDDevice; empty when no disc can be used (DiscUnavailable).
 QString CDDBQueryString();

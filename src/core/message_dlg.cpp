@@ -9,12 +9,6 @@ bool AlertMode = false;
 
 namespace {
 
-TMessagePresenter &presenter()
-{
-    static TMessagePresenter installed;
-    return installed;
-}
-
 constexpr std::array<TMsgButtonInfo, kMsgDlgButtonCount> kButtons = { {
     { "&Yes", "BBYES", mrYes, 5060, "btnYes" },
     { "&No", "BBNO", mrNo, 5070, "btnNo" },
@@ -43,12 +37,11 @@ QString MsgDlgTitle(TMsgDlgType type)
     return (QStringLiteral("Vadrel Studio ") + QString::fromLatin1(names[index])).left(26);
 }
 
-TMessagePresenter SetMessagePresenter(TMessagePresenter installed)
-{
-    return std::exchange(presenter(), std::move(installed));
-}
+MessageDialogs::MessageDialogs(TMessagePresenter presenter)
+    : m_presenter(std::move(presenter))
+{ }
 
-int ShowMessageDlg(
+int MessageDialogs::ShowMessageDlg(
     const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, bool *suppressFlag, int helpContext)
 {
     if (suppressFlag && !*suppressFlag)
@@ -60,18 +53,18 @@ int ShowMessageDlg(
     request.suppressBox = suppressFlag != nullptr;
     request.helpContext = helpContext != 0 ? helpContext : kDefaultDlgHelpContext;
     request.alert = AlertMode;
-    if (!presenter()) {
+    if (!m_presenter) {
         qWarning().noquote() << MsgDlgTitle(type) << ":"
                              << QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
         return mrNone;
     }
-    const TMessageAnswer answer = presenter()(request);
+    const TMessageAnswer answer = m_presenter(request);
     if (suppressFlag)
         *suppressFlag = !answer.suppressTicked;
     return answer.result;
 }
 
-bool AlertDialog(const QString &message)
+bool MessageDialogs::AlertDialog(const QString &message)
 {
     struct AlertScope
     {

@@ -1,7 +1,7 @@
 // The player's message dialog, as the program's logic sees it: every question, warning and
 // notice goes through ShowMessageDlg. The logic here decides whether the dialog is shown at all
 // (a suppression flag that is off), the buttons and the flag's new state; the dialog itself is
-// drawn by an installable presenter (the widget dialog of the toolkit in the program, a recorder
+// drawn by the presenter that the program gives it (the widget dialog of the toolkit, a recorder
 // in tests), so that this file needs no widgets.
 #pragma once
 
@@ -108,20 +108,29 @@ struct TMessageAnswer
     bool suppressTicked = false;
 };
 
+// Draws one request and answers which button closed it.
 using TMessagePresenter = std::function<TMessageAnswer(const TMessageRequest &)>;
 
-// Installs the presenter (the program installs the widget dialog; tests a recorder) and returns
-// the one installed before. Without one, a dialog is not shown and its result is mrNone.
-TMessagePresenter SetMessagePresenter(TMessagePresenter presenter);
+// The program's message dialogs. The program makes one with the toolkit's dialog and hands it to
+// every object that asks the user something; tests make one with a recorder. Without a presenter
+// a dialog is only logged and its result is mrNone.
+class MessageDialogs
+{
+public:
+    explicit MessageDialogs(TMessagePresenter presenter = {});
 
-// Shows the dialog modally; the result of the button that closed it. With a suppressFlag that is
-// false nothing is shown and the result is mrNone; with one that is true the dialog has the check
-// box, and ticking it turns the flag off. helpContext 0 keeps the dialog's own.
-int ShowMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, bool *suppressFlag = nullptr,
-    int helpContext = 0);
+    // Shows the dialog modally; the result of the button that closed it. With a suppressFlag that
+    // is false nothing is shown and the result is mrNone; with one that is true the dialog has the
+    // check box, and ticking it turns the flag off. helpContext 0 keeps the dialog's own.
+    int ShowMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, bool *suppressFlag = nullptr,
+        int helpContext = 0);
 
-// The red alert with Abort and Ignore; true when the user chose Ignore.
-bool AlertDialog(const QString &message);
+    // The red alert with Abort and Ignore; true when the user chose Ignore.
+    bool AlertDialog(const QString &message);
+
+private:
+    TMessagePresenter m_presenter;
+};
 
 // True only while AlertDialog runs.
 extern bool AlertMode;

@@ -27,9 +27,10 @@ uint32_t withoutFrames(uint32_t tmsf)
 
 } // namespace
 
-TPlaybackEngine::TPlaybackEngine(TMainWindowView &view, QObject *parent)
+TPlaybackEngine::TPlaybackEngine(TMainWindowView &view, MessageDialogs &messages, CdDriveSource drives, QObject *parent)
     : QObject(parent)
     , m_view(view)
+    , m_cd(*this, messages, std::move(drives))
 {
     m_mainTimer.setInterval(kActiveTickMs);
     connect(&m_mainTimer, &QTimer::timeout, this, &TPlaybackEngine::MainTick);
@@ -125,7 +126,7 @@ void TPlaybackEngine::MainTick()
     }
 
     if (DeviceError || (!DiscUnavailable() && !CD->Described))
-        OpenCDDevice();
+        m_cd.OpenCDDevice();
 
     if (DiscUnavailable()) {
         if (DiscPresent) {
@@ -230,7 +231,7 @@ void TPlaybackEngine::OnPlayingPosition(uint32_t position)
     // one must not count as "track 1 ended".
     const bool trackChanged = LastTrack != 0 && track != LastTrack;
     if (Settings.RepeatMode == 2 && trackChanged && !jumped) {
-        SeekToTrack(LastTrack);
+        m_cd.SeekToTrack(LastTrack);
         return;
     }
     if (Settings.ShuffleMode && trackChanged && !jumped) {
@@ -252,13 +253,13 @@ void TPlaybackEngine::OnPlayingPosition(uint32_t position)
 // and where Play rewinds to the start of the disc.
 void TPlaybackEngine::stopAtDiscEnd()
 {
-    StopPlayback();
+    m_cd.StopPlayback();
     const int count = CD->TrackCount();
     if (count == 0)
         return;
     const int length = CD->Tracks(count - 1).Length;
     const uint32_t end = packTMSF(unsigned(count), unsigned(length / 60), unsigned(length % 60), 0);
-    MciCommand([end](CdDevice &d) { return d.seek(end); }, false);
+    m_cd.MciCommand([end](CdDevice &d) { return d.seek(end); }, false);
 }
 
 void TPlaybackEngine::GoTrack(int track, bool forward)
@@ -273,7 +274,7 @@ void TPlaybackEngine::Stop()
     if (DiscUnavailable())
         return;
     const uint32_t start = packTMSF(unsigned(CurrentTrack), 0, 0, 20);
-    MciCommand([start](CdDevice &d) { return d.seek(start); }, true);
+    m_cd.MciCommand([start](CdDevice &d) { return d.seek(start); }, true);
 }
 
 void TPlaybackEngine::Play()
@@ -281,7 +282,7 @@ void TPlaybackEngine::Play()
     if (DiscUnavailable())
         return;
     if (deviceMode() == int(CdMode::Playing))
-        SeekToTrack(CurrentTrack);
+        m_cd.SeekToTrack(CurrentTrack);
     else
         PlayCommand();
 }
@@ -291,7 +292,7 @@ void TPlaybackEngine::Pause()
     if (DiscUnavailable())
         return;
     if (deviceMode() == int(CdMode::Playing))
-        MciCommand([](CdDevice &d) { return d.pause(); }, true);
+        m_cd.MciCommand([](CdDevice &d) { return d.pause(); }, true);
     else
         PlayCommand();
 }
@@ -301,7 +302,7 @@ void TPlaybackEngine::Previous()
     if (DiscUnavailable())
         return;
     if (elapsedSeconds(CurrentPosition) > 3)
-        SeekToTrack(CurrentTrack);
+        m_cd.SeekToTrack(CurrentTrack);
     else
         GoTrack(CurrentTrack, false);
 }
@@ -319,12 +320,12 @@ void TPlaybackEngine::EjectClose(bool shiftHeld)
         return;
     if (deviceMode() == int(CdMode::Open) && !shiftHeld) {
         ShowStatus(QStringLiteral("Closing ..."));
-        TBusyCursor busy;
-        MciCommand([](CdDevice &d) { return d.setDoorOpen(false); }, true);
+        TBusyCursor busy(*this);
+        m_cd.MciCommand([](CdDevice &d) { return d.setDoorOpen(false); }, true);
     } else {
         ShowStatus(QStringLiteral("Ejecting ..."));
-        TBusyCursor busy;
-        MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
+        TBusyCursor busy(*this);
+        m_cd.MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, true);
     }
     RestoreTitle(false);
 }
@@ -332,13 +333,13 @@ void TPlaybackEngine::EjectClose(bool shiftHeld)
 void TPlaybackEngine::PlayCommand()
 {
     {
-        TBusyCursor busy;
+        TBusyCursor busy(*this);
         CurrentPosition = withoutFrames(devicePosition());
         const int count = CD->TrackCount();
         if (Settings.Autorewind && count > 0 && int(tmsfTrack(CurrentPosition)) == count
             && elapsedSeconds(CurrentPosition) == CD->Tracks(count - 1).Length)
-            MciCommand([](CdDevice &d) { return d.rewind(); }, true);
-        MciCommand([](CdDevice &d) { return d.play(); }, true);
+            m_cd.MciCommand([](CdDevice &d) { return d.rewind(); }, true);
+        m_cd.MciCommand([](CdDevice &d) { return d.play(); }, true);
     }
     planAhead();
     if (Settings.MinimizeOnPlay) {
@@ -401,7 +402,7 @@ void TPlaybackEngine::EndSeek(TSeekDirection direction)
     m_seekTimer.stop();
     m_seekDirection = TSeekDirection::None;
     if (!DiscUnavailable())
-        SeekTo(SeekPosition);
+        m_cd.SeekTo(SeekPosition);
 }
 
 // ---- Play modes ----------------------------------------------------------------------------
@@ -422,7 +423,7 @@ void TPlaybackEngine::TogglePlaylist()
         if (CD->PlaylistLength() == 0)
             m_view.showDiscProperties(true);
         if (CD->PlaylistLength() > 0)
-            SeekToTrack(CD->Playlist(0) + 1);
+            m_cd.SeekToTrack(CD->Playlist(0) + 1);
     }
     announce(QStringLiteral("Playlist mode "), Settings.PlaylistMode);
     m_view.updateModeLamps();
@@ -472,7 +473,7 @@ void TPlaybackEngine::RemotePlayDisc()
     switchOffPlaylistAndIntroscan();
     if (DiscUnavailable())
         return;
-    SeekToTrack(1);
+    m_cd.SeekToTrack(1);
     CurrentTrack = 1;
     Play();
 }
@@ -482,8 +483,8 @@ void TPlaybackEngine::RemotePlayTrack(int track)
     switchOffPlaylistAndIntroscan();
     if (DiscUnavailable())
         return;
-    SeekToTrack(track);
-    MciCommand([](CdDevice &d) { return d.play(); }, true);
+    m_cd.SeekToTrack(track);
+    m_cd.MciCommand([](CdDevice &d) { return d.play(); }, true);
     planAhead();
 }
 
@@ -647,31 +648,6 @@ void TPlaybackEngine::SetPanelText(TTitlePanel panel, const QString &text)
 
 // ---- What the device operations show ------------------------------------------------------
 
-void TPlaybackEngine::showStatus(const QString &text)
-{
-    ShowStatus(text);
-}
-
-void TPlaybackEngine::restoreTitle()
-{
-    RestoreTitle(false);
-}
-
-void TPlaybackEngine::setDiscTitleText(const QString &text)
-{
-    SetPanelText(TTitlePanel::DiscTitle, text);
-}
-
-void TPlaybackEngine::setTrackTitleText(const QString &text)
-{
-    SetPanelText(TTitlePanel::TrackTitle, text);
-}
-
-void TPlaybackEngine::showNoDisc()
-{
-    ShowNoDisc();
-}
-
 void TPlaybackEngine::setBusyCursor(bool busy)
 {
     m_view.setBusyCursor(busy);
@@ -684,29 +660,9 @@ void TPlaybackEngine::redrawDisplay(int trackCount, int currentTrack)
     redraw();
 }
 
-void TPlaybackEngine::updateDiscInfo()
-{
-    UpdateDiscInfo();
-}
-
-void TPlaybackEngine::updateTimeDisplay(uint32_t position)
-{
-    UpdateTimeDisplay(position);
-}
-
-void TPlaybackEngine::showCurrentTrackName()
-{
-    ShowTrackName();
-}
-
 void TPlaybackEngine::markDiscPresent()
 {
     DiscPresent = true;
-}
-
-void TPlaybackEngine::pressStop()
-{
-    Stop();
 }
 
 void TPlaybackEngine::checkDriveMenuItem(char letter)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/cd_operations.h"
 #include "core/main_window_view.h"
 #include "core/player_view.h"
 #include "platform/cd_device.h"
@@ -36,7 +37,10 @@ public:
     static constexpr int kInactiveTickMs = 1000;
     static constexpr int kSeekTickMs = 16;
 
-    explicit TPlaybackEngine(TMainWindowView &view, QObject *parent = nullptr);
+    TPlaybackEngine(TMainWindowView &view, MessageDialogs &messages, CdDriveSource drives, QObject *parent = nullptr);
+
+    // The device operations, which show what they do through this engine.
+    CdOperations &cd() { return m_cd; }
 
     // Reads the disc in the drive into CD (set by the program; the disc loader lives above core).
     std::function<void()> loadDisc;
@@ -51,7 +55,7 @@ public:
     void MainTick();
     void SeekTick();
 
-    void UpdateDiscInfo();
+    void UpdateDiscInfo() override;
     void UpdateTransportButtons(uint32_t position);
     void OnPlayingPosition(uint32_t position);
     void GoTrack(int track, bool forward);
@@ -61,7 +65,7 @@ public:
     void TakeChoice(const TTrackChoice &choice);
 
     // Transport; each does nothing without a reachable disc, except EjectClose.
-    void Stop();
+    void Stop() override;
     void Play();
     void Pause();
     void Previous();
@@ -86,19 +90,19 @@ public:
     void RemoteStop();
 
     // Time display and titles.
-    void UpdateTimeDisplay(uint32_t position);
+    void UpdateTimeDisplay(uint32_t position) override;
     void SetTimeDisplayMode(int mode, bool announce);
     void StepTimeDisplayMode();
     bool SetMainCaption(const QString &caption);
-    void ShowTrackName();
+    void ShowTrackName() override;
     void UpdateTrayTip(uint32_t position);
     void RefreshDiscTitles();
-    void ShowNoDisc();
+    void ShowNoDisc() override;
 
     // Status messages in the disc title panel: about two seconds, then the title fades back.
-    void ShowStatus(const QString &text);
-    void RestoreTitle(bool fade);
-    void SetPanelText(TTitlePanel panel, const QString &text);
+    void ShowStatus(const QString &text) override;
+    void RestoreTitle(bool fade) override;
+    void SetPanelText(TTitlePanel panel, const QString &text) override;
     QString panelText(TTitlePanel panel) const;
 
     // Engine state.
@@ -116,19 +120,10 @@ public:
     QString SavedTitle;
     int StatusTicks = 0;
 
-    // What the device operations show, routed through the engine's own rules.
-    void showStatus(const QString &text) override;
-    void restoreTitle() override;
-    void setDiscTitleText(const QString &text) override;
-    void setTrackTitleText(const QString &text) override;
-    void showNoDisc() override;
+    // The rest of what the device operations show, routed through the engine's own rules.
     void setBusyCursor(bool busy) override;
     void redrawDisplay(int trackCount, int currentTrack) override;
-    void updateDiscInfo() override;
-    void updateTimeDisplay(uint32_t position) override;
-    void showCurrentTrackName() override;
     void markDiscPresent() override;
-    void pressStop() override;
     void checkDriveMenuItem(char letter) override;
     void updateDriveIcon() override;
     void playbackMoved() override;
@@ -168,6 +163,7 @@ private:
     void switchOffPlaylistAndIntroscan();
 
     TMainWindowView &m_view;
+    CdOperations m_cd;
     // Playing ahead: the choice for the end of the track heard now, the play-ahead the device was
     // given (serial 0: none) with the choice it carries, and what was taken of them.
     TChoiceKey m_choiceKey;

@@ -55,10 +55,10 @@ void TPlaybackEngine::TakeChoice(const TTrackChoice &choice)
     PlaylistPos = choice.playlistPos;
     switch (choice.action) {
     case TTrackChoice::Action::Play:
-        SeekToTrack(choice.track);
+        m_cd.SeekToTrack(choice.track);
         break;
     case TTrackChoice::Action::Stop:
-        StopPlayback();
+        m_cd.StopPlayback();
         break;
     case TTrackChoice::Action::StopAtDiscEnd:
         stopAtDiscEnd();
@@ -154,7 +154,7 @@ void TPlaybackEngine::noticeHeardStretch()
         if (m_givenChoice.action == TTrackChoice::Action::Stop && track >= 1 && track < CD->TrackCount()) {
             const int length = CD->Tracks(track - 1).Length;
             const uint32_t end = packTMSF(unsigned(track), unsigned(length / 60), unsigned(length % 60), 0);
-            MciCommand([end](CdDevice &d) { return d.seek(end); }, false);
+            m_cd.MciCommand([end](CdDevice &d) { return d.seek(end); }, false);
         }
     }
 }

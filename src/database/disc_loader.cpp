@@ -11,12 +11,6 @@
 
 namespace {
 
-TDiscLoadReactions &reactions()
-{
-    static TDiscLoadReactions installed;
-    return installed;
-}
-
 struct RestoreTmsf
 {
     CdDevice &device;
@@ -73,31 +67,40 @@ bool canStartPlaying()
     return !DiscUnavailable() && CDDevice && CDDevice->mode() != CdMode::Playing;
 }
 
-void startPlaying()
+} // namespace
+
+DiscLoader::DiscLoader(EntryStore &store, MessageDialogs &messages, TPlayerView &view, TDiscLoadReactions reactions)
+    : m_store(store)
+    , m_messages(messages)
+    , m_view(view)
+    , m_reactions(std::move(reactions))
+{ }
+
+void DiscLoader::startPlaying()
 {
-    if (reactions().startPlaying)
-        reactions().startPlaying();
+    if (m_reactions.startPlaying)
+        m_reactions.startPlaying();
 }
 
-void showProperties(TAudioCD &disc)
+void DiscLoader::showProperties(TAudioCD &disc)
 {
-    if (reactions().showDiscProperties)
-        reactions().showDiscProperties(disc);
+    if (m_reactions.showDiscProperties)
+        m_reactions.showDiscProperties(disc);
 }
 
-void reactToNewDisc(TAudioCD &disc, bool known, const QString &query)
+void DiscLoader::reactToNewDisc(TAudioCD &disc, bool known, const QString &query)
 {
     if (!known) {
         if (Settings.AutoDownloadUnknown) {
             bool download = true;
             if (Settings.AskBeforeDownload)
-                download
-                    = ShowMessageDlg(AskDownloadText(), mtConfirmation, { mbYes, mbNo }, &Settings.AskBeforeDownload)
+                download = m_messages.ShowMessageDlg(
+                               AskDownloadText(), mtConfirmation, { mbYes, mbNo }, &Settings.AskBeforeDownload)
                     == mrYes;
-            if (download && reactions().startCDDBDownload)
-                reactions().startCDDBDownload(disc.TrackCount(), disc.DiscKey, query);
+            if (download && m_reactions.startCDDBDownload)
+                m_reactions.startCDDBDownload(disc.TrackCount(), disc.DiscKey, query);
         } else {
-            ShowMessageDlg(UnknownDiscText(disc.DiscKey), mtWarning, { mbOK }, &Settings.WarnUnknownDisc);
+            m_messages.ShowMessageDlg(UnknownDiscText(disc.DiscKey), mtWarning, { mbOK }, &Settings.WarnUnknownDisc);
             if (Settings.PlayUnknownDisc && canStartPlaying())
                 startPlaying();
             if (Settings.PropsUnknownDisc)
@@ -105,19 +108,12 @@ void reactToNewDisc(TAudioCD &disc, bool known, const QString &query)
         }
         return;
     }
-    if (!reactions().mainTickRunning || !reactions().mainTickRunning())
+    if (!m_reactions.mainTickRunning || !m_reactions.mainTickRunning())
         return;
     if (Settings.PlayKnownDisc && canStartPlaying())
         startPlaying();
     if (Settings.PropsKnownDisc)
         showProperties(disc);
-}
-
-} // namespace
-
-void SetDiscLoadReactions(TDiscLoadReactions installed)
-{
-    reactions() = std::move(installed);
 }
 
 QString NonAudioDiscText()
@@ -139,7 +135,7 @@ QString AskDownloadText()
         "Unknown Audio Compact Disk detected !\r\rWould you like to download its description from Internet ?");
 }
 
-bool LoadFromDevice(TAudioCD &disc)
+bool DiscLoader::LoadFromDevice(TAudioCD &disc)
 {
     if (DiscUnavailable() || !CDDevice) {
         disc.Clear();
@@ -155,14 +151,14 @@ bool LoadFromDevice(TAudioCD &disc)
     disc.Described = true;
 
     if (!disc.HasAudio)
-        ShowMessageDlg(NonAudioDiscText(), mtWarning, { mbOK }, &Settings.WarnNonAudioDisc);
-    PlayerView().updateDriveIcon();
+        m_messages.ShowMessageDlg(NonAudioDiscText(), mtWarning, { mbOK }, &Settings.WarnNonAudioDisc);
+    m_view.updateDriveIcon();
 
-    ReadDiscKey(disc.DiscKey);
+    ReadDiscKey(disc.DiscKey, m_messages);
     const QString query = CDDBQueryString();
     disc.CDDBDiscID = CDDBDiscIDFromQuery(query);
 
-    const bool known = ReadEntry(disc);
+    const bool known = m_store.ReadEntry(disc);
     if (disc.HasAudio)
         reactToNewDisc(disc, known, query);
 

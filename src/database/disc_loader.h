@@ -7,7 +7,10 @@
 #include <QString>
 #include <functional>
 
+class EntryStore;
+class MessageDialogs;
 class TAudioCD;
+class TPlayerView;
 
 struct TDiscLoadReactions
 {
@@ -21,14 +24,27 @@ struct TDiscLoadReactions
     std::function<void(int trackCount, const QString &discKey, const QString &query)> startCDDBDownload;
 };
 
-// Installs the reactions (the program does it once; tests install recorders). Missing callbacks
-// are skipped.
-void SetDiscLoadReactions(TDiscLoadReactions reactions);
+// Reads discs from CDDevice for the player; missing reactions are skipped.
+class DiscLoader
+{
+public:
+    DiscLoader(EntryStore &store, MessageDialogs &messages, TPlayerView &view, TDiscLoadReactions reactions = {});
 
-// Fills the disc from CDDevice. Without a usable disc it is cleared (true). A device error
-// while the track table is read ends the load: the disc stays cleared and not Described, the
-// time format is TMSF again, and the result is false so that the caller retries later.
-bool LoadFromDevice(TAudioCD &disc);
+    // Fills the disc from CDDevice. Without a usable disc it is cleared (true). A device error
+    // while the track table is read ends the load: the disc stays cleared and not Described, the
+    // time format is TMSF again, and the result is false so that the caller retries later.
+    bool LoadFromDevice(TAudioCD &disc);
+
+private:
+    void reactToNewDisc(TAudioCD &disc, bool known, const QString &query);
+    void startPlaying();
+    void showProperties(TAudioCD &disc);
+
+    EntryStore &m_store;
+    MessageDialogs &m_messages;
+    TPlayerView &m_view;
+    TDiscLoadReactions m_reactions;
+};
 
 // The message texts of the loader.
 QString NonAudioDiscText();

@@ -27,42 +27,12 @@ const QString kRevision = QStringLiteral("REVISION");
 const QString kNumPlay = QStringLiteral("NUMPLAY");
 const QString kOrder = QStringLiteral("ORDER");
 
-std::function<void(const QString &)> &discChangedHandler()
-{
-    static std::function<void(const QString &)> handler;
-    return handler;
-}
-
-// cdplayer.ini, kept parsed between operations; re-read when it changed on disk or when the
-// database moved (another home folder in tests).
-IniFile &database()
-{
-    static IniFile ini;
-    const QString path = CdplayerIniPath();
-    if (ini.path() != path)
-        ini.load(path);
-    else
-        ini.refresh();
-    return ini;
-}
-
 void writeOrDelete(IniFile &ini, const QString &section, const QString &key, const QString &value)
 {
     if (value.isEmpty())
         ini.deleteKey(section, key);
     else
         ini.writeString(section, key, value);
-}
-
-SaveResult saveDatabase(IniFile &ini)
-{
-    SaveResult result = ini.save();
-    if (!result) {
-        // Memory must show what is on disk, not the change that did not reach it.
-        ini.discardChanges();
-        ReportDatabaseSaveFailure(result.error);
-    }
-    return result;
 }
 
 } // namespace
@@ -145,19 +115,6 @@ void ReadOrderFrom(const IniFile &ini, TAudioCD &disc)
     }
 }
 
-bool ReadEntry(TAudioCD &disc)
-{
-    const bool known = ReadEntryFrom(database(), disc);
-    disc.SeedTrackColors();
-    ReadOrder(disc);
-    return known;
-}
-
-void ReadOrder(TAudioCD &disc)
-{
-    ReadOrderFrom(database(), disc);
-}
-
 void WriteEntryTo(IniFile &ini, const TAudioCD &disc)
 {
     const QString &section = disc.DiscKey;
@@ -191,33 +148,69 @@ void WriteOrderTo(IniFile &ini, const TAudioCD &disc)
     ini.writeString(disc.DiscKey, kOrder, order);
 }
 
-SaveResult WriteEntry(const TAudioCD &disc)
+EntryStore::EntryStore(MessageDialogs &messages, QString path)
+    : m_messages(messages)
+    , m_path(std::move(path))
+{ }
+
+EntryStore::~EntryStore() = default;
+
+// The file stays parsed between operations and is re-read when it changed on disk.
+IniFile &EntryStore::file()
 {
-    IniFile &ini = database();
+    if (!m_ini) {
+        m_ini = std::make_unique<IniFile>();
+        m_ini->load(m_path);
+    } else {
+        m_ini->refresh();
+    }
+    return *m_ini;
+}
+
+SaveResult EntryStore::save()
+{
+    SaveResult result = m_ini->save();
+    if (!result) {
+        // Memory must show what is on disk, not the change that did not reach it.
+        m_ini->discardChanges();
+        ReportDatabaseSaveFailure(m_messages, result.error);
+    }
+    return result;
+}
+
+bool EntryStore::ReadEntry(TAudioCD &disc)
+{
+    const bool known = ReadEntryFrom(file(), disc);
+    disc.SeedTrackColors();
+    ReadOrder(disc);
+    return known;
+}
+
+void EntryStore::ReadOrder(TAudioCD &disc)
+{
+    ReadOrderFrom(file(), disc);
+}
+
+SaveResult EntryStore::WriteEntry(const TAudioCD &disc)
+{
+    IniFile &ini = file();
     WriteEntryTo(ini, disc);
     // The play order goes into the same save: one durable write instead of two, and never an
     // entry on disk without its order.
     WriteOrderTo(ini, disc);
-    SaveResult result = saveDatabase(ini);
+    SaveResult result = save();
     if (result)
         NotifyDiscChanged(disc.DiscKey);
     return result;
 }
 
-SaveResult WriteOrder(const TAudioCD &disc)
+SaveResult EntryStore::WriteOrder(const TAudioCD &disc)
 {
-    IniFile &ini = database();
-    WriteOrderTo(ini, disc);
-    return saveDatabase(ini);
+    WriteOrderTo(file(), disc);
+    return save();
 }
 
-void NotifyDiscChanged(const QString &discKey)
+void EntryStore::NotifyDiscChanged(const QString &discKey)
 {
-    if (discChangedHandler())
-        discChangedHandler()(discKey);
-}
-
-void SetDiscChangedHandler(std::function<void(const QString &)> handler)
-{
-    discChangedHandler() = std::move(handler);
+    Q_EMIT discChanged(discKey);
 }

@@ -2,9 +2,9 @@
 
 #include "core/message_dlg.h"
 
-void ReportDatabaseSaveFailure(const QString &reason)
+void ReportDatabaseSaveFailure(MessageDialogs &messages, const QString &reason)
 {
-    ShowMessageDlg(
+    messages.ShowMessageDlg(
         QStringLiteral("The disc database could not be saved; the file on disk was left as it was.\r\r") + reason,
         mtError, { mbOK });
 }

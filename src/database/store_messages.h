@@ -3,5 +3,7 @@
 
 #include <QString>
 
+class MessageDialogs;
+
 // Shows that the disc database was not saved, with the reason.
-void ReportDatabaseSaveFailure(const QString &reason);
+void ReportDatabaseSaveFailure(MessageDialogs &messages, const QString &reason);

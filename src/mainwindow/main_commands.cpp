@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <cmath>
 
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_messages.h"
-#include "cddb/cddb_queue.h"
 #include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
@@ -40,7 +40,7 @@ TPrimForm *openToolWindow(int number)
 
 bool TVadrelMainForm::discReachable() const
 {
-    return !DiscUnavailable();
+    return m_engine && !DiscUnavailable();
 }
 
 void TVadrelMainForm::showStatus(const QString &text)
@@ -82,7 +82,7 @@ void TVadrelMainForm::seekFivePercent(bool forward)
     if (!discReachable() || !CD || !CD->Described || CurrentTrack < 1 || CurrentTrack > CD->TrackCount())
         return;
     const int step = CD->Tracks(CurrentTrack - 1).Length * 5 / 100;
-    SeekRelative(forward ? step : -step);
+    m_engine->cd().SeekRelative(forward ? step : -step);
 }
 
 void TVadrelMainForm::serviceCommand(int tag)
@@ -235,7 +235,7 @@ void TVadrelMainForm::gaugeClicked(QPoint pos, Qt::MouseButton button)
         const TTrack &t = CD->Tracks(CurrentTrack - 1);
         second = t.Start + int(fraction * t.Length);
     }
-    SeekTo(DiscSecondsToTMSF(second));
+    m_engine->cd().SeekTo(DiscSecondsToTMSF(second));
 }
 
 void TVadrelMainForm::speakerClicked(int channel)
@@ -244,7 +244,7 @@ void TVadrelMainForm::speakerClicked(int channel)
         return;
     const bool mute = !m_channelMuted[size_t(channel)];
     const CdChannel which = channel == 0 ? CdChannel::Left : CdChannel::Right;
-    if (!MciCommand([which, mute](CdDevice &d) { return d.setChannelEnabled(which, !mute); }, true))
+    if (!m_engine->cd().MciCommand([which, mute](CdDevice &d) { return d.setChannelEnabled(which, !mute); }, true))
         return;
     m_channelMuted[size_t(channel)] = mute;
     repaintPictures(m_pictures.SetSpeakerLit(channel, !mute));
@@ -279,7 +279,7 @@ void TVadrelMainForm::modeLampClicked(int tag)
 void TVadrelMainForm::cddbCommand(int tag)
 {
     if (tag == 5) {
-        RunQueuedJobs();
+        m_cddb.RunQueuedJobs();
         return;
     }
     if (tag == 6) {
@@ -292,21 +292,21 @@ void TVadrelMainForm::cddbCommand(int tag)
     if (!CD || !discReachable())
         return;
     const bool submission = tag == 2 || tag == 4;
-    if (submission && !CheckSubmissionFields(*CD))
+    if (submission && !m_cddb.CheckSubmissionFields(*CD))
         return;
     const QString query = CDDBQueryString();
     switch (tag) {
     case 1:
-        AddDownloadJob(*CD, query);
+        m_cddb.AddDownloadJob(*CD, query);
         break;
     case 2:
-        AddSubmissionJob(*CD, query);
+        m_cddb.AddSubmissionJob(*CD, query);
         break;
     case 3:
-        QueueCDDBJob(*CD, query, CDDBDownload);
+        m_cddb.QueueCDDBJob(*CD, query, CDDBDownload);
         break;
     case 4:
-        QueueCDDBJob(*CD, query, CDDBSubmission);
+        m_cddb.QueueCDDBJob(*CD, query, CDDBSubmission);
         break;
     default:
         break;

@@ -24,9 +24,13 @@
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
 
-TVadrelMainForm::TVadrelMainForm(NotificationArea &notificationArea, QWidget *parent)
+TVadrelMainForm::TVadrelMainForm(NotificationArea &notificationArea, MessageDialogs &messages, CDDBClient &cddb,
+    CdDriveSource drives, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_notificationArea(notificationArea)
+    , m_messages(messages)
+    , m_cddb(cddb)
+    , m_drives(std::move(drives))
 {
     setObjectName(QStringLiteral("VadrelMainForm"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,7 +42,7 @@ TVadrelMainForm::TVadrelMainForm(NotificationArea &notificationArea, QWidget *pa
     // Our title bar starts at the window's top edge: there is no frame above the caption buttons.
     TCaptionButton::Metrics().FrameHeight = 0;
 
-    LoadTextureReporting(TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
+    LoadTextureReporting(m_messages, TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
 
     m_titleBar = new TMainTitleBar(this);
     m_titleBar->setCaption(m_caption);
@@ -427,7 +431,7 @@ void TVadrelMainForm::changeEvent(QEvent *event)
         break;
     case QEvent::ThemeChange:
         // The system's colours changed: the texture's tint follows them, every window recolours.
-        LoadTextureReporting(TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
+        LoadTextureReporting(m_messages, TextureBitmap(), Settings.Texture.text(), Settings.ColorMapping);
         ApplyColors();
         break;
     default:

@@ -19,7 +19,10 @@
 #include "mainwindow/display_pictures.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/main_window_hooks.h"
+#include "platform/cd_drives.h"
 
+class CDDBClient;
+class MessageDialogs;
 class NotificationArea;
 class QAction;
 class QMenu;
@@ -44,7 +47,10 @@ class TVadrelMainForm : public QWidget, public TMainWindowView
     Q_OBJECT
 public:
     // The notification area decides whether tray mode is possible; it outlives the window.
-    explicit TVadrelMainForm(NotificationArea &notificationArea, QWidget *parent = nullptr);
+    // The window shows the program's messages through `messages`, runs its CDDB commands through
+    // `cddb` and lists the drives of `drives` in its drive menu.
+    TVadrelMainForm(NotificationArea &notificationArea, MessageDialogs &messages, CDDBClient &cddb,
+        CdDriveSource drives, QWidget *parent = nullptr);
     ~TVadrelMainForm() override;
 
     // The engine that runs the player; the window only draws and forwards commands. Until one is
@@ -232,6 +238,9 @@ private:
 
     TPlaybackEngine *m_engine = nullptr;
     NotificationArea &m_notificationArea;
+    MessageDialogs &m_messages;
+    CDDBClient &m_cddb;
+    CdDriveSource m_drives;
     TDisplayPictures m_pictures;
     TMainLayout m_layout;
 

@@ -284,10 +284,10 @@ void TVadrelMainForm::FillTracksMenu(QMenu *menu)
         if (n == CurrentTrack)
             menu->setDefaultAction(a);
         connect(a, &QAction::triggered, this, [this, n] {
-            if (DiscUnavailable())
+            if (DiscUnavailable() || !m_engine)
                 return;
-            SeekToTrack(n);
-            if (m_engine && CDDevice && CDDevice->mode() != CdMode::Playing)
+            m_engine->cd().SeekToTrack(n);
+            if (CDDevice && CDDevice->mode() != CdMode::Playing)
                 m_engine->Play();
         });
     }
@@ -299,7 +299,7 @@ void TVadrelMainForm::BuildDriveMenu()
 {
     m_driveMenu->clear();
     auto *group = new QActionGroup(m_driveMenu);
-    const CdDriveTable table = systemCdDrives();
+    const CdDriveTable table = m_drives ? m_drives() : CdDriveTable();
     for (const CdDrive &drive : table.drives()) {
         const char letter = drive.letter;
         QAction *a = m_driveMenu->addAction(QString(QChar::fromLatin1(letter)) + QLatin1Char(':'));
@@ -307,9 +307,9 @@ void TVadrelMainForm::BuildDriveMenu()
         a->setToolTip(drive.path);
         a->setCheckable(true);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [letter] {
-            if (letter != Settings.DriveLetter)
-                ChangeDrive(letter);
+        connect(a, &QAction::triggered, this, [this, letter] {
+            if (letter != Settings.DriveLetter && m_engine)
+                m_engine->cd().ChangeDrive(letter);
         });
     }
     checkDriveMenuItem(Settings.DriveLetter);

@@ -4,15 +4,17 @@
 #include "platform/cd_libcdio_device.h"
 #include "platform/pulse_audio_output.h"
 
-std::unique_ptr<CdDevice> createCdDevice()
+std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives)
 {
-    return createCdDevice(CdDeviceParts {});
+    CdDeviceParts parts;
+    parts.drives = std::move(drives);
+    return createCdDevice(std::move(parts));
 }
 
 std::unique_ptr<CdDevice> createCdDevice(CdDeviceParts parts)
 {
     if (!parts.drives)
-        parts.drives = &systemCdDrives;
+        parts.drives = systemCdDrives();
     if (!parts.clock)
         parts.clock = std::make_shared<SystemClock>();
     if (!parts.output)

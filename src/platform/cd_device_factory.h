@@ -13,10 +13,10 @@
 
 struct CdDeviceParts
 {
-    std::function<CdDriveTable()> drives; // empty: systemCdDrives
+    CdDriveSource drives; // empty: the system's drives, no images
     std::shared_ptr<Clock> clock; // null: the system clock
     std::unique_ptr<AudioOutput> output; // null: the sound server (PulseAudio)
 };
 
-std::unique_ptr<CdDevice> createCdDevice();
+std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives);
 std::unique_ptr<CdDevice> createCdDevice(CdDeviceParts parts);

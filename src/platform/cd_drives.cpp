@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QtCore/qglobal.h>
 #include <algorithm>
@@ -49,48 +48,12 @@ const CdDrive *CdDriveTable::find(char letter) const
     return nullptr;
 }
 
-namespace {
-// The images named at start; the system's drives are looked up afresh each time, as a drive
-// may be plugged in while the program runs.
-QStringList &discImages()
-{
-    static QStringList images;
-    return images;
-}
-QMutex &discImagesMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-} // namespace
-
-void setCdDiscImages(const QStringList &images)
+CdDriveSource systemCdDrives(const QStringList &images)
 {
     QStringList absolute;
     for (const QString &image : images)
         absolute << QFileInfo(image).absoluteFilePath();
-    QMutexLocker lock(&discImagesMutex());
-    discImages() = absolute;
-}
-
-CdDriveTable systemCdDrives()
-{
-    QStringList images;
-    {
-        QMutexLocker lock(&discImagesMutex());
-        images = discImages();
-    }
-    return CdDriveTable(CdDriveTable::scanDevices(), images);
-}
-
-bool isCdDriveLetter(char letter)
-{
-    return systemCdDrives().isCdDrive(letter);
-}
-
-QString cdDrivePath(char letter)
-{
-    const CdDriveTable table = systemCdDrives();
-    const CdDrive *drive = table.find(letter);
-    return drive ? drive->path : QString();
+    // The system's drives are looked up afresh each time, as a drive may be plugged in while the
+    // program runs; the images stay those named at start.
+    return [absolute] { return CdDriveTable(CdDriveTable::scanDevices(), absolute); };
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct CdDrive
 {
@@ -33,10 +34,9 @@ private:
     QList<CdDrive> m_drives;
 };
 
-// The program's table: the system's drives as they are now, and the images given at start.
-void setCdDiscImages(const QStringList &images);
-CdDriveTable systemCdDrives();
-// True when `letter` names a CD drive or disc image of the program's table ("is CD-ROM").
-bool isCdDriveLetter(char letter);
-// The device or image path behind a letter, for hints; empty when there is none.
-QString cdDrivePath(char letter);
+// Where the program's drives come from, asked each time the table is needed.
+using CdDriveSource = std::function<CdDriveTable()>;
+
+// The program's drives: the system's drives as they are at each call, and the images given at
+// start (made absolute now, so that a later change of folder does not move them).
+CdDriveSource systemCdDrives(const QStringList &images = {});

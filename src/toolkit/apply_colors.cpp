@@ -1,6 +1,7 @@
 // The colour broadcast.
 #include "toolkit/apply_colors.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -12,30 +13,6 @@
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
 
-namespace {
-
-struct ColorAware
-{
-    QPointer<QWidget> window;
-    TColorStage stage;
-    std::function<void()> recolor;
-};
-
-std::vector<ColorAware> &registry()
-{
-    static std::vector<ColorAware> entries;
-    return entries;
-}
-
-} // namespace
-
-void RegisterColorAwareWindow(QWidget *window, TColorStage stage, std::function<void()> recolor)
-{
-    if (!window || !recolor)
-        return;
-    registry().push_back({ window, stage, std::move(recolor) });
-}
-
 void ApplyColors()
 {
     TWindowChain &chain = WindowChain();
@@ -46,15 +23,18 @@ void ApplyColors()
     for (TPrimForm *w : chain.ToolWindows())
         w->UpdateColors();
 
-    auto &entries = registry();
-    entries.erase(
-        std::remove_if(entries.begin(), entries.end(), [](const ColorAware &e) { return !e.window; }), entries.end());
-    std::vector<ColorAware> ordered = entries;
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const ColorAware &a, const ColorAware &b) { return int(a.stage) < int(b.stage); });
-    for (const ColorAware &e : ordered)
-        if (e.window)
-            e.recolor();
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (dynamic_cast<ColorAwareWindow *>(w))
+            windows.emplace_back(w);
+    std::stable_sort(windows.begin(), windows.end(), [](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
+        return int(dynamic_cast<ColorAwareWindow *>(a.data())->colorStage())
+            < int(dynamic_cast<ColorAwareWindow *>(b.data())->colorStage());
+    });
+    // A window's recolouring may close another one.
+    for (const QPointer<QWidget> &w : windows)
+        if (w)
+            dynamic_cast<ColorAwareWindow *>(w.data())->UpdateColors();
 }
 
 QString TextureFailureText()
@@ -62,8 +42,8 @@ QString TextureFailureText()
     return QStringLiteral("Couldn't load external texture file !\rSelect valid texture in the Setup dialog.");
 }
 
-void LoadTextureReporting(QImage &bitmap, const QString &name, bool colorMapping)
+void LoadTextureReporting(MessageDialogs &messages, QImage &bitmap, const QString &name, bool colorMapping)
 {
     if (LoadTexture(bitmap, name, colorMapping, SystemButtonFace()) == TTextureLoad::FileFailed)
-        ShowMessageDlg(TextureFailureText(), mtError, { mbOK });
+        messages.ShowMessageDlg(TextureFailureText(), mtError, { mbOK });
 }

@@ -51,12 +51,6 @@ std::optional<QStyle::StandardPixmap> typeIcon(TMsgDlgType type)
     }
 }
 
-std::function<void(int)> &helpOpener()
-{
-    static std::function<void(int)> opener;
-    return opener;
-}
-
 } // namespace
 
 QFont TDlgForm::dialogFont()
@@ -221,12 +215,12 @@ void TDlgForm::reject()
     done(mrCancel);
 }
 
-TMessageAnswer PresentMessageDialog(const TMessageRequest &request)
+TMessageAnswer PresentMessageDialog(const TMessageRequest &request, const std::function<void(int context)> &openHelp)
 {
     TDlgForm dialog(request, QApplication::activeWindow());
-    QObject::connect(&dialog, &TDlgForm::helpRequested, &dialog, [](int context) {
-        if (helpOpener())
-            helpOpener()(context);
+    QObject::connect(&dialog, &TDlgForm::helpRequested, &dialog, [&openHelp](int context) {
+        if (openHelp)
+            openHelp(context);
     });
     TMessageAnswer answer;
     answer.result = dialog.exec();
@@ -234,8 +228,8 @@ TMessageAnswer PresentMessageDialog(const TMessageRequest &request)
     return answer;
 }
 
-void InstallMessageDialog(std::function<void(int context)> openHelp)
+TMessagePresenter MessageDialogPresenter(std::function<void(int context)> openHelp)
 {
-    helpOpener() = std::move(openHelp);
-    SetMessagePresenter(&PresentMessageDialog);
+    return [openHelp = std::move(openHelp)](
+               const TMessageRequest &request) { return PresentMessageDialog(request, openHelp); };
 }

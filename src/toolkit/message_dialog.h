@@ -1,6 +1,6 @@
 // The message dialog window: sized to its text, the message type's icon, buttons from a set, an
 // optional "Suppress this dialog" check box, and the red alert variant. ShowMessageDlg (core)
-// decides what to show; InstallMessageDialog makes it show this window.
+// decides what to show; MessageDialogPresenter makes it show this window.
 //
 // The font is the application's default family at 8 points, standing in for "MS Sans Serif" 8 pt,
 // which Linux desktops do not have; its metrics are close at 96 dots per inch.
@@ -57,8 +57,10 @@ private:
     int m_helpContext = kDefaultDlgHelpContext;
 };
 
-// Shows the request in a TDlgForm, modally, and answers which button closed it.
-TMessageAnswer PresentMessageDialog(const TMessageRequest &request);
+// Shows the request in a TDlgForm, modally, and answers which button closed it. `openHelp` opens
+// a help topic by context number.
+TMessageAnswer PresentMessageDialog(
+    const TMessageRequest &request, const std::function<void(int context)> &openHelp = {});
 
-// Makes ShowMessageDlg use the dialog window. `openHelp` opens a help topic by context number.
-void InstallMessageDialog(std::function<void(int context)> openHelp = {});
+// The presenter that shows this window, for the program's MessageDialogs.
+TMessagePresenter MessageDialogPresenter(std::function<void(int context)> openHelp = {});

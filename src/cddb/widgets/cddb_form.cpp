@@ -12,7 +12,7 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/widgets/cddb_form_geometry.h"
 #include "cddb/widgets/cddb_glyphs.h"
 #include "cddb/widgets/cddb_matches_form.h"
@@ -47,7 +47,7 @@ QScreen *screenFor(const QWidget *w, QPoint globalCursor)
 
 } // namespace
 
-TCDDBForm::TCDDBForm(std::unique_ptr<HttpClient> http)
+TCDDBForm::TCDDBForm(CDDBClient &client, std::unique_ptr<HttpClient> http)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     CDDBForm = this;
@@ -63,7 +63,7 @@ TCDDBForm::TCDDBForm(std::unique_ptr<HttpClient> http)
     m_drag = new TWindowDrag(this);
     m_drag->MoveTo = [this](QPoint globalCursor, bool shiftHeld) { DragTo(globalCursor, shiftHeld); };
 
-    m_run = new CDDBTransaction(std::move(http), this);
+    m_run = new CDDBTransaction(client, std::move(http), this);
     m_run->setCloseWhenDone(false);
     m_run->httpClient().setObjectName(QStringLiteral("HttpClient"));
     m_run->setMatchChooser([](const QStringList &lines, QString &category) {
@@ -137,7 +137,6 @@ TCDDBForm::TCDDBForm(std::unique_ptr<HttpClient> http)
     ListButton->SetPushedByOwner(true);
     ListButtonClick();
     UpdateColors();
-    RegisterColorAwareWindow(this, TColorStage::CDDBWindow, [this] { UpdateColors(); });
     m_animFrame = 0;
     drawAnimationFrame();
 
@@ -447,16 +446,9 @@ void TCDDBForm::finishWork()
         m_run->close();
 }
 
-CDDBTransaction *CreateCDDBForm()
+CDDBTransaction *CreateCDDBForm(CDDBClient &client)
 {
-    return (new TCDDBForm())->Transaction();
-}
-
-void InstallCDDBWindow()
-{
-    CDDBServices services = CDDBServicesInUse();
-    services.createTransaction = CreateCDDBForm;
-    SetCDDBServices(std::move(services));
+    return (new TCDDBForm(client))->Transaction();
 }
 
 bool CDDBTransactionsActive()

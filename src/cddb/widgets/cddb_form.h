@@ -1,7 +1,7 @@
 // TCDDBForm, the CDDB transaction window: a small borderless, always-on-top window that runs the
 // CDDB jobs one after another and shows their progress (a status line with the busy globe, two
 // caption buttons, a job list that folds away). At most one exists, reached through `CDDBForm`;
-// AddCDDBJob makes it on demand once InstallCDDBWindow has run, and it frees itself when it closes.
+// the CDDB client makes it on demand for its jobs, and it frees itself when it closes.
 #pragma once
 
 #include <QImage>
@@ -14,7 +14,9 @@
 #include <memory>
 
 #include "cddb/cddb_transaction.h"
+#include "toolkit/apply_colors.h"
 
+class CDDBClient;
 class HttpClient;
 class QFrame;
 class QLabel;
@@ -22,7 +24,7 @@ class TCaptionButton;
 class TReportList;
 class TWindowDrag;
 
-class TCDDBForm : public QWidget
+class TCDDBForm : public QWidget, public ColorAwareWindow
 {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
     static constexpr int kCloseDelayMs = 1000;
 
     // Without a client, the program's HTTP client is made.
-    explicit TCDDBForm(std::unique_ptr<HttpClient> http = {});
+    explicit TCDDBForm(CDDBClient &client, std::unique_ptr<HttpClient> http = {});
     ~TCDDBForm() override;
 
     // The job runner the window shows: Jobs, CurrentJob, Busy, AllOK, ProtocolLevel, the rows.
@@ -62,7 +64,8 @@ public:
     void AbortButtonClick();
     void AnimationTimerTimer();
     // Recolours the list, the status line, the images and the caption buttons.
-    void UpdateColors();
+    TColorStage colorStage() const override { return TColorStage::CDDBWindow; }
+    void UpdateColors() override;
 
     QLabel *AnimationImg = nullptr;
     QLabel *pnlStatus = nullptr;
@@ -110,12 +113,8 @@ private:
 extern TCDDBForm *CDDBForm;
 
 // Makes a transaction window (hidden until its first job arrives) and returns its runner: the
-// transaction hook of CDDBServices.
-CDDBTransaction *CreateCDDBForm();
-
-// Makes AddCDDBJob run its jobs in the transaction window, keeping the other CDDB services in use.
-// The program calls it once at start, after SetCDDBServices.
-void InstallCDDBWindow();
+// program gives this to its CDDB client, so that the client's jobs run in the window.
+CDDBTransaction *CreateCDDBForm(CDDBClient &client);
 
 // True while there are CDDB transactions to abort (a transaction window or a run without one).
 bool CDDBTransactionsActive();

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/http/loopback_http_server.h"
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
+#include "core/message_dlg.h"
 #include "database/entry_store.h"
 #include "settings/settings_record.h"
 #include "temp_home.h"
@@ -40,33 +41,33 @@ protected:
         Settings.EMail = "tester@example.org";
         CD = nullptr;
         CreateCdplayerIni();
-        SetCDDBServices({ [this] {
-                             run = new CDDBTransaction();
-                             run->setMatchChooser([this](const QStringList &lines, QString &category) {
-                                 chooserLines = lines;
-                                 if (choice < 0)
-                                     return QString();
-                                 QString line = lines.value(choice);
-                                 category = line.section(QLatin1Char(' '), 0, 0);
-                                 return QStringLiteral("cddb+read+") + category + QLatin1Char('+')
-                                     + line.section(QLatin1Char(' '), 1, 1);
-                             });
-                             return run.data();
-                         },
-            [this](const QString &text) { statuses.append(text); }, [this] { ++queueChanges; },
-            [this] { ++driveDiscChanges; } });
+        client = std::make_unique<CDDBClient>(store, messages,
+            CDDBClient::Services { [this](CDDBClient &owner) {
+                                      run = new CDDBTransaction(owner);
+                                      run->setMatchChooser([this](const QStringList &lines, QString &category) {
+                                          chooserLines = lines;
+                                          if (choice < 0)
+                                              return QString();
+                                          QString line = lines.value(choice);
+                                          category = line.section(QLatin1Char(' '), 0, 0);
+                                          return QStringLiteral("cddb+read+") + category + QLatin1Char('+')
+                                              + line.section(QLatin1Char(' '), 1, 1);
+                                      });
+                                      return run.data();
+                                  },
+                [this](const QString &text) { statuses.append(text); }, [this] { ++queueChanges; },
+                [this] { ++driveDiscChanges; } });
     }
     ~CDDBJobsTest() override
     {
         if (run)
             delete run.data();
-        SetCDDBServices({});
         CD = nullptr;
     }
 
     void download(uint16_t tracks = 2, const QString &key = kKey)
     {
-        AddCDDBJob(tracks, key, kQuery, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
+        client->AddCDDBJob(tracks, key, kQuery, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
     }
 
     bool waitForRun()
@@ -89,6 +90,9 @@ protected:
     QByteArray database() const { return readFile(CdplayerIniPath()); }
 
     TempHome home;
+    MessageDialogs messages;
+    EntryStore store { messages };
+    std::unique_ptr<CDDBClient> client;
     LoopbackHttpServer server;
     QPointer<CDDBTransaction> run;
     QStringList statuses;
@@ -305,7 +309,7 @@ TEST_F(CDDBJobsTest, AFailureDoesNotStopTheNextJobs)
 
 TEST_F(CDDBJobsTest, RunWithoutAWindowFreesItselfAfterSuccess)
 {
-    SetCDDBServices({});
+    client = std::make_unique<CDDBClient>(store, messages);
     server.enqueue("200 rock 0e02c302 x\r\n");
     server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
     download();
@@ -327,7 +331,7 @@ TEST_F(CDDBJobsTest, RunWithoutAWindowFreesItselfAfterSuccess)
 TEST_F(CDDBJobsTest, SubmissionSendsTheExactRequest)
 {
     server.enqueue("200 CDDB submission accepted.\r\n");
-    AddCDDBJob(2, kKey, kQuery, false, CDDBSubmission, QStringLiteral("Title"), QStringLiteral("Artist"),
+    client->AddCDDBJob(2, kKey, kQuery, false, CDDBSubmission, QStringLiteral("Title"), QStringLiteral("Artist"),
         QStringLiteral("rock"), QStringLiteral("Notes"), 2, { QStringLiteral("One"), QStringLiteral("Two") },
         { QString(), QStringLiteral("Ext") });
     ASSERT_TRUE(waitForRun());
@@ -375,15 +379,15 @@ TEST_F(CDDBJobsTest, SubmissionSendsTheExactRequest)
 TEST_F(CDDBJobsTest, SubmissionRefusals)
 {
     server.enqueue("500 Invalid header.\r\n");
-    AddCDDBJob(1, kKey, QStringLiteral("cddb+query+0e02c302+1+150+709"), false, CDDBSubmission, QStringLiteral("T"),
-        QStringLiteral("A"), QStringLiteral("rock"), {}, 0, { QString() }, { QString() });
+    client->AddCDDBJob(1, kKey, QStringLiteral("cddb+query+0e02c302+1+150+709"), false, CDDBSubmission,
+        QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("rock"), {}, 0, { QString() }, { QString() });
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(result(), QStringLiteral("Failed (CDDB error 500): Invalid header."));
 
     // A category or address that would start a new header line is never sent.
     Settings.EMail = "me@example.org\r\nX-Evil: 1";
-    AddCDDBJob(1, kKey, QStringLiteral("cddb+query+0e02c302+1+150+709"), false, CDDBSubmission, QStringLiteral("T"),
-        QStringLiteral("A"), QStringLiteral("rock"), {}, 0, { QString() }, { QString() });
+    client->AddCDDBJob(1, kKey, QStringLiteral("cddb+query+0e02c302+1+150+709"), false, CDDBSubmission,
+        QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("rock"), {}, 0, { QString() }, { QString() });
     ASSERT_TRUE(waitForRun());
     EXPECT_TRUE(result(1).startsWith(QStringLiteral("Failed"))) << result(1).toStdString();
     EXPECT_EQ(server.requests().size(), 1);
@@ -446,7 +450,7 @@ TEST_F(CDDBJobsTest, ReadReplyCannotBreakTheDatabase)
     EXPECT_FALSE(db.contains("\n[Evil]"));
     TAudioCD disc;
     disc.DiscKey = kKey;
-    ASSERT_TRUE(ReadEntry(disc));
+    ASSERT_TRUE(store.ReadEntry(disc));
     EXPECT_EQ(disc.Artist, QStringLiteral("A rtist"));
     EXPECT_EQ(disc.Title, QStringLiteral("T itle"));
     EXPECT_EQ(disc.Tracks(0).Name, QStringLiteral("[Evil]"));

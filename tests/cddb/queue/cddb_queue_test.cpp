@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/http/loopback_http_server.h"
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_messages.h"
-#include "cddb/cddb_queue.h"
 #include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
 #include "core/message_dlg.h"
@@ -41,11 +41,12 @@ protected:
         Settings.EMail = "q@example.org";
         CD = nullptr;
         CreateCdplayerIni();
-        SetCDDBServices({ [this] {
-                             run = new CDDBTransaction();
-                             return run.data();
-                         },
-            {}, [this] { ++queueChanges; }, {} });
+        client = std::make_unique<CDDBClient>(store, messages,
+            CDDBClient::Services { [this](CDDBClient &owner) {
+                                      run = new CDDBTransaction(owner);
+                                      return run.data();
+                                  },
+                {}, [this] { ++queueChanges; }, {} });
         disc.DiscKey = QStringLiteral("A1B2C3");
         for (int i = 0; i < 12; ++i)
             disc.AddTrack().Name = QStringLiteral("Song %1").arg(i + 1);
@@ -60,7 +61,6 @@ protected:
     {
         if (run)
             delete run.data();
-        SetCDDBServices({});
     }
 
     bool waitForRun()
@@ -69,6 +69,9 @@ protected:
     }
 
     TempHome home;
+    MessageDialogs messages;
+    EntryStore store { messages };
+    std::unique_ptr<CDDBClient> client;
     LoopbackHttpServer server;
     QPointer<CDDBTransaction> run;
     TAudioCD disc;
@@ -79,15 +82,15 @@ protected:
 
 TEST_F(CDDBQueueTest, QueuedDownloadWritesThreeKeys)
 {
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBDownload));
     EXPECT_EQ(readFile(QueueFilePath()), "[A1B2C3]\nJobKind=0\nTracks=12\nCDDBQuery=" + query.toUtf8() + "\n");
     EXPECT_EQ(queueChanges, 1);
 }
 
 TEST_F(CDDBQueueTest, QueuedSubmissionReplacesTheDownload)
 {
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBDownload));
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBSubmission));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBSubmission));
     QByteArray expected = "[A1B2C3]\nJobKind=1\nTracks=12\nCDDBQuery=" + query.toUtf8()
         + "\nTitle=Twelve\nArtist=Band\nCategory=folk\nExtData=Line\\nbreak\nRevision=3\n";
     for (int i = 0; i < 12; ++i)
@@ -99,9 +102,9 @@ TEST_F(CDDBQueueTest, QueuedSubmissionReplacesTheDownload)
 
 TEST_F(CDDBQueueTest, QueuedSubmissionRunsWithTheNextRevisionAndLeavesTheQueue)
 {
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBSubmission));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBSubmission));
     server.enqueue("200 Submission received.\r\n");
-    RunQueuedJobs();
+    client->RunQueuedJobs();
     ASSERT_TRUE(waitForRun());
     ASSERT_EQ(server.requests().size(), 1);
     const QByteArray request = server.requests()[0];
@@ -121,8 +124,8 @@ TEST_F(CDDBQueueTest, StartingAllTwiceAddsEveryJobTwice)
     TAudioCD other;
     other.DiscKey = QStringLiteral("FF");
     other.AddTrack();
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBDownload));
-    ASSERT_TRUE(QueueCDDBJob(other, QStringLiteral("cddb+query+02000201+1+150+2"), CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(other, QStringLiteral("cddb+query+02000201+1+150+2"), CDDBDownload));
     const QByteArray read = "210 folk b30b9c0c entry\r\nDTITLE=Band / Twelve\r\n.\r\n";
     server.enqueue("200 folk b30b9c0c x\r\n");
     server.enqueue(read);
@@ -130,8 +133,8 @@ TEST_F(CDDBQueueTest, StartingAllTwiceAddsEveryJobTwice)
     server.enqueue("200 folk b30b9c0c x\r\n");
     server.enqueue(read);
     server.enqueue("202 none\r\n");
-    RunQueuedJobs();
-    RunQueuedJobs();
+    client->RunQueuedJobs();
+    client->RunQueuedJobs();
     ASSERT_TRUE(waitForRun());
     ASSERT_EQ(run->jobCount(), 4);
     EXPECT_EQ(run->job(0).DiscKey, QStringLiteral("A1B2C3"));
@@ -153,7 +156,7 @@ TEST_F(CDDBQueueTest, DamagedSectionsTakeDefaults)
     server.enqueue("500 Command syntax error\r\n");
     server.enqueue("200 ok\r\n");
     server.enqueue("500 Command syntax error\r\n");
-    RunQueuedJobs();
+    client->RunQueuedJobs();
     ASSERT_TRUE(waitForRun());
     ASSERT_EQ(run->jobCount(), 3);
     EXPECT_EQ(run->job(0).Query, QString());
@@ -168,26 +171,26 @@ TEST_F(CDDBQueueTest, DamagedSectionsTakeDefaults)
 
 TEST_F(CDDBQueueTest, OneSectionOrNone)
 {
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBDownload));
     server.enqueue("202 none\r\n");
-    RunQueuedJobs(QStringLiteral("a1b2c3"));
+    client->RunQueuedJobs(QStringLiteral("a1b2c3"));
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(run->jobCount(), 1);
-    RunQueuedJobs(QStringLiteral("MISSING"));
+    client->RunQueuedJobs(QStringLiteral("MISSING"));
     EXPECT_EQ(run->jobCount(), 1);
-    EXPECT_TRUE(RemoveQueuedJob(QStringLiteral("MISSING")));
-    EXPECT_TRUE(RemoveQueuedJob(QStringLiteral("A1B2C3")));
+    EXPECT_TRUE(client->RemoveQueuedJob(QStringLiteral("MISSING")));
+    EXPECT_TRUE(client->RemoveQueuedJob(QStringLiteral("A1B2C3")));
     EXPECT_EQ(readFile(QueueFilePath()), "");
 }
 
 TEST_F(CDDBQueueTest, AFailedSaveKeepsTheOldFile)
 {
-    ASSERT_TRUE(QueueCDDBJob(disc, query, CDDBDownload));
+    ASSERT_TRUE(client->QueueCDDBJob(disc, query, CDDBDownload));
     const QByteArray before = readFile(QueueFilePath());
     const QString folder = QFileInfo(QueueFilePath()).path();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     disc.DiscKey = QStringLiteral("B0");
-    const SaveResult saved = QueueCDDBJob(disc, query, CDDBDownload);
+    const SaveResult saved = client->QueueCDDBJob(disc, query, CDDBDownload);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not hold back the superuser";
@@ -225,14 +228,16 @@ TEST(CDDBSubmissionRefusal, NamesTheFirstEmptyField)
 
     // The command shows the refusal as an error with an OK button and goes no further.
     QList<TMessageRequest> shown;
-    const TMessagePresenter before = SetMessagePresenter([&](const TMessageRequest &r) {
+    MessageDialogs messages([&](const TMessageRequest &r) {
         shown.append(r);
         return TMessageAnswer { mrOk, false };
     });
-    EXPECT_TRUE(CheckSubmissionFields(complete));
+    TempHome home;
+    EntryStore store(messages);
+    CDDBClient client(store, messages);
+    EXPECT_TRUE(client.CheckSubmissionFields(complete));
     complete.Category.clear();
-    EXPECT_FALSE(CheckSubmissionFields(complete));
-    SetMessagePresenter(before);
+    EXPECT_FALSE(client.CheckSubmissionFields(complete));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].type, mtError);
     EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons { mbOK }));

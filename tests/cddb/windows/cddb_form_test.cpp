@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/widgets/cddb_form_geometry.h"
 #include "cddb/widgets/globe_animation.h"
 #include "cddb_window_fixture.h"
@@ -89,7 +89,7 @@ TEST_F(TCDDBFormTest, TwoDownloadsSucceedAndTheWindowClosesItselfASecondLater)
     EXPECT_EQ(Settings.CDDBWindowPos.Y, place.y());
     TAudioCD second;
     second.DiscKey = QStringLiteral("3A7E2");
-    ASSERT_TRUE(ReadEntry(second));
+    ASSERT_TRUE(store.ReadEntry(second));
     EXPECT_EQ(second.Artist, QStringLiteral("Second Artist"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(TCDDBFormTest, ClosingDuringARequestEndsAllWork)
     ASSERT_TRUE(waitUntil([&] { return !form && !run; }));
     TAudioCD lost;
     lost.DiscKey = QStringLiteral("2C4F1");
-    EXPECT_FALSE(ReadEntry(lost)) << "the job was lost silently";
+    EXPECT_FALSE(store.ReadEntry(lost)) << "the job was lost silently";
     EXPECT_EQ(server.requests().size(), 1);
 
     // The next job gets a fresh window: numbering, state and protocol level start again.
@@ -191,7 +191,7 @@ TEST_F(TCDDBFormTest, PlacementFromTheSettings)
     for (const Case &c : cases) {
         Settings.CDDBWindowPos = c.stored;
         Settings.CDDBWindowWidth = c.storedWidth;
-        auto *form = new TCDDBForm();
+        auto *form = new TCDDBForm(*client);
         EXPECT_EQ(form->pos(), c.expected) << c.name;
         EXPECT_EQ(form->width(), c.width) << c.name;
         EXPECT_EQ(form->height(), TCDDBForm::kFoldedHeight) << c.name;
@@ -210,7 +210,7 @@ TEST_F(TCDDBFormTest, PlacementFromTheSettings)
 
 TEST_F(TCDDBFormTest, TheListFoldsAway)
 {
-    TCDDBForm form;
+    TCDDBForm form(*client);
     form.show();
     EXPECT_FALSE(form.ListShown()) << "the window starts folded";
     EXPECT_FALSE(form.LV->isVisible());
@@ -239,7 +239,7 @@ TEST_F(TCDDBFormTest, TheListFoldsAway)
 
 TEST_F(TCDDBFormTest, TheGlobeTurnsAndTakesTheDisplayColours)
 {
-    TCDDBForm form;
+    TCDDBForm form(*client);
     ASSERT_EQ(GlobeFrameCount(), 22);
     for (int tick = 1; tick <= 21; ++tick)
         form.AnimationTimerTimer();
@@ -299,7 +299,7 @@ TEST_F(TCDDBFormTest, DraggingTheSurfaceMovesAndSnaps)
     Settings.Snap = true;
     Settings.SnapPixels = 20;
     Settings.CDDBWindowPos = { work.left() + 200, work.top() + 200 };
-    TCDDBForm form;
+    TCDDBForm form(*client);
     form.show();
     const QPoint grab(100, 12); // on the status line
 
@@ -338,7 +338,7 @@ TEST_F(TCDDBFormTest, SizingByTheEdges)
 {
     Settings.CDDBWindowPos = { 100, 100 };
     Settings.CDDBWindowWidth = 260;
-    TCDDBForm form;
+    TCDDBForm form(*client);
     form.show();
 
     // Folded, the left edge sizes the width; the bottom does not size the window.

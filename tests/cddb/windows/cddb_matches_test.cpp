@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <optional>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/widgets/cddb_matches_form.h"
 #include "cddb_window_fixture.h"
 #include "core/audio_cd.h"
@@ -255,7 +255,7 @@ TEST_F(ChooseCDDBMatchTest, AMultipleReplyInTheWindowsRun)
     EXPECT_EQ(rowText(0, 1), QStringLiteral("Success"));
     TAudioCD stored;
     stored.DiscKey = QStringLiteral("2C4F1");
-    ASSERT_TRUE(ReadEntry(stored));
+    ASSERT_TRUE(store.ReadEntry(stored));
     EXPECT_EQ(stored.Category, QStringLiteral("folk"));
     EXPECT_EQ(stored.Title, QStringLiteral("Winter Songs (Live)"));
     ASSERT_TRUE(waitForWindowGone());

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb/widgets/cddb_matches_form.h"
 #include "core/audio_cd.h"
 #include "core/message_dlg.h"
@@ -21,13 +21,9 @@ CDDBWindowTest::CDDBWindowTest()
     Settings.EMail = "tester@example.org";
     CD = nullptr;
     EXPECT_TRUE(CreateCdplayerIni().ok);
-    SetMessagePresenter([](const TMessageRequest &request) {
-        ADD_FAILURE() << "unexpected message: " << request.message.toStdString();
-        return TMessageAnswer {};
-    });
-    SetCDDBServices(
-        { {}, [this](const QString &text) { mainStatuses.append(text); }, {}, [this] { ++driveDiscChanges; } });
-    InstallCDDBWindow();
+    client = std::make_unique<CDDBClient>(store, messages,
+        CDDBClient::Services { &CreateCDDBForm, [this](const QString &text) { mainStatuses.append(text); }, {},
+            [this] { ++driveDiscChanges; } });
 }
 
 CDDBWindowTest::~CDDBWindowTest()
@@ -36,14 +32,12 @@ CDDBWindowTest::~CDDBWindowTest()
     if (CDDBForm)
         delete CDDBForm;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetCDDBServices({});
-    SetMessagePresenter({});
     CD = nullptr;
 }
 
 void CDDBWindowTest::download(const QString &key)
 {
-    AddCDDBJob(
+    client->AddCDDBJob(
         2, key, QStringLiteral("cddb+query+0e02c302+2+150+17100+709"), false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
 }
 

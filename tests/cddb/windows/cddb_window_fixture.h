@@ -1,5 +1,6 @@
 // What the CDDB window tests share: private XDG folders, a loopback server that plays the CDDB
-// server, the transaction window installed as the program installs it, and the scripted replies.
+// server, a CDDB client whose jobs run in the transaction window as the program's do, and the
+// scripted replies.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/http/loopback_http_server.h"
+#include "cddb/cddb_client.h"
 #include "cddb/widgets/cddb_form.h"
+#include "core/message_dlg.h"
+#include "database/entry_store.h"
 #include "temp_home.h"
 
 class TCDDBMatchesForm;
@@ -22,7 +26,7 @@ protected:
     ~CDDBWindowTest() override;
 
     // A download job for a two-track disc with this key.
-    static void download(const QString &key = QStringLiteral("2C4F1"));
+    void download(const QString &key = QStringLiteral("2C4F1"));
     // A query answered with one match, then its read reply naming `artist` / `title`.
     void scriptDownload(const QByteArray &artist = "Nordlys Ensemble", const QByteArray &title = "Winter Songs");
     static QByteArray readReply(const QByteArray &category, const QByteArray &artist, const QByteArray &title);
@@ -41,6 +45,12 @@ protected:
     void stopWaitingForChooser();
 
     TempHome home;
+    MessageDialogs messages { [](const TMessageRequest &request) {
+        ADD_FAILURE() << "unexpected message: " << request.message.toStdString();
+        return TMessageAnswer {};
+    } };
+    EntryStore store { messages };
+    std::unique_ptr<CDDBClient> client;
     LoopbackHttpServer server;
     QObject chooserWaits;
     QStringList mainStatuses;

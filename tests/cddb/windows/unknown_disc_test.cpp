@@ -3,10 +3,11 @@
 // window into cdplayer.ini and onto the disc in the drive.
 #include <QFile>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "cddb_window_fixture.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
+#include "core/player_view.h"
 #include "core/time_format.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
@@ -28,15 +29,9 @@ protected:
         CDDevice = &device;
         DeviceOpened = true;
         CD = &disc;
-        // The program's wiring of the unknown-disc download.
-        SetDiscLoadReactions({ {}, {}, {}, [](int tracks, const QString &key, const QString &query) {
-                                  AddCDDBJob(
-                                      uint16_t(tracks), key, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
-                              } });
     }
     ~UnknownDiscTest() override
     {
-        SetDiscLoadReactions({});
         CDDevice = nullptr;
         DeviceOpened = false;
         CD = nullptr;
@@ -44,6 +39,12 @@ protected:
 
     FakeCdDevice device;
     TAudioCD disc;
+    TNullPlayerView view;
+    // The program's wiring of the unknown-disc download.
+    DiscLoader loader { store, messages, view,
+        { {}, {}, {}, [this](int tracks, const QString &key, const QString &query) {
+             client->AddCDDBJob(uint16_t(tracks), key, query, false, CDDBDownload, {}, {}, {}, {}, 0, {}, {});
+         } } };
 };
 
 TEST_F(UnknownDiscTest, IsDownloadedStoredAndShown)
@@ -53,15 +54,17 @@ TEST_F(UnknownDiscTest, IsDownloadedStoredAndShown)
     scriptDownload("Nordlys Ensemble", "Winter Songs");
     QStringList windowStatuses;
     int shownTitles = 0;
-    CDDBServices services = CDDBServicesInUse();
+    CDDBClient::Services services;
+    services.createTransaction = &CreateCDDBForm;
+    services.showStatus = [this](const QString &text) { mainStatuses.append(text); };
     services.currentDiscChanged = [&] {
         // What the main window shows when told that the disc changed.
         if (CD && CD->Title == QStringLiteral("Winter Songs") && CD->Tracks(1).Name == QStringLiteral("Harbour Lights"))
             ++shownTitles;
     };
-    SetCDDBServices(services);
+    client = std::make_unique<CDDBClient>(store, messages, services);
 
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(disc.DiscKey, QStringLiteral("FF"));
     ASSERT_NE(CDDBForm, nullptr) << "the unknown disc went to the transaction window";
     QPointer<TCDDBForm> form = CDDBForm;
@@ -82,7 +85,7 @@ TEST_F(UnknownDiscTest, IsDownloadedStoredAndShown)
 
     TAudioCD stored;
     stored.DiscKey = QStringLiteral("FF");
-    ASSERT_TRUE(ReadEntry(stored)) << "the entry is in cdplayer.ini";
+    ASSERT_TRUE(store.ReadEntry(stored)) << "the entry is in cdplayer.ini";
     EXPECT_EQ(stored.Artist, QStringLiteral("Nordlys Ensemble"));
     EXPECT_EQ(stored.Title, QStringLiteral("Winter Songs"));
     EXPECT_EQ(stored.Category, QStringLiteral("rock"));

@@ -21,11 +21,13 @@ namespace {
 class RecordingView : public TPlayerView
 {
 public:
-    void showStatus(const QString &text) override { calls << "status " + text; }
-    void restoreTitle() override { calls << "restoreTitle"; }
-    void setDiscTitleText(const QString &text) override { calls << "disc " + text; }
-    void setTrackTitleText(const QString &text) override { calls << "track " + text; }
-    void showNoDisc() override { calls << "showNoDisc"; }
+    void ShowStatus(const QString &text) override { calls << "status " + text; }
+    void RestoreTitle(bool) override { calls << "restoreTitle"; }
+    void SetPanelText(TTitlePanel panel, const QString &text) override
+    {
+        calls << (panel == TTitlePanel::DiscTitle ? "disc " : "track ") + text;
+    }
+    void ShowNoDisc() override { calls << "showNoDisc"; }
     void setBusyCursor(bool busy) override
     {
         busyDepth += busy ? 1 : -1;
@@ -35,17 +37,17 @@ public:
     {
         calls << QStringLiteral("display %1 %2").arg(trackCount).arg(currentTrack);
     }
-    void updateDiscInfo() override { calls << "updateDiscInfo"; }
-    void updateTimeDisplay(uint32_t position) override
+    void UpdateDiscInfo() override { calls << "updateDiscInfo"; }
+    void UpdateTimeDisplay(uint32_t position) override
     {
         calls << QStringLiteral("time %1 %2:%3")
                      .arg(tmsfTrack(position))
                      .arg(tmsfMinutes(position))
                      .arg(tmsfSeconds(position));
     }
-    void showCurrentTrackName() override { calls << "trackName"; }
+    void ShowTrackName() override { calls << "trackName"; }
     void markDiscPresent() override { calls << "discPresent"; }
-    void pressStop() override { calls << "stop"; }
+    void Stop() override { calls << "stop"; }
     void checkDriveMenuItem(char letter) override
     {
         calls << QStringLiteral("check %1").arg(QChar::fromLatin1(letter));
@@ -70,11 +72,6 @@ protected:
     void SetUp() override
     {
         CD = &m_disc;
-        SetPlayerView(&m_view);
-        SetMessagePresenter([this](const TMessageRequest &request) {
-            m_dialogs << request;
-            return TMessageAnswer { mrOk, false };
-        });
         m_savedLetter = Settings.DriveLetter;
     }
     void TearDown() override
@@ -85,10 +82,7 @@ protected:
         DeviceOpened = DeviceError = false;
         CurrentTrack = 0;
         CD = nullptr;
-        SetPlayerView(nullptr);
-        SetMessagePresenter({});
         Settings.DriveLetter = m_savedLetter;
-        setCdDiscImages({});
     }
 
     QString writeImage(const QString &name, const QList<ImageTrack> &tracks)
@@ -133,6 +127,12 @@ protected:
     TAudioCD m_disc;
     RecordingView m_view;
     QList<TMessageRequest> m_dialogs;
+    MessageDialogs m_messages { [this](const TMessageRequest &request) {
+        m_dialogs << request;
+        return TMessageAnswer { mrOk, false };
+    } };
+    QStringList m_images; // the disc images of the program's drive table
+    CdOperations m_ops { m_view, m_messages, [this] { return CdDriveTable(CdDriveTable::scanDevices(), m_images); } };
     std::shared_ptr<VirtualClock> m_clock = std::make_shared<VirtualClock>();
     std::unique_ptr<CdDevice> m_device;
     char m_savedLetter = ' ';
@@ -165,7 +165,7 @@ TEST_F(CdOperationsTest, SeekToTrackClampsAndKeepsPlaying)
 {
     QList<int> twelve(12, 5);
     useDisc(twelve);
-    SeekToTrack(0);
+    m_ops.SeekToTrack(0);
     EXPECT_EQ(devicePosition(), packTMSF(1, 0, 0, 0));
     uint32_t p = 0;
     CDDevice->position(p);
@@ -173,7 +173,7 @@ TEST_F(CdOperationsTest, SeekToTrackClampsAndKeepsPlaying)
 
     ASSERT_TRUE(CDDevice->play());
     m_view.calls.clear();
-    SeekToTrack(99);
+    m_ops.SeekToTrack(99);
     EXPECT_EQ(CDDevice->mode(), CdMode::Playing);
     EXPECT_EQ(tmsfTrack(devicePosition()), 12u);
     EXPECT_EQ(m_view.calls, QStringList({ "status Seeking CD ...", "busy", "idle", "restoreTitle" }));
@@ -183,16 +183,16 @@ TEST_F(CdOperationsTest, SeekToTrackClampsAndKeepsPlaying)
 TEST_F(CdOperationsTest, SeekRelativeOnTheDiscTimeLine)
 {
     useDisc({ 10, 10, 10 });
-    SeekTo(packTMSF(1, 0, 8, 0));
-    SeekRelative(5);
+    m_ops.SeekTo(packTMSF(1, 0, 8, 0));
+    m_ops.SeekRelative(5);
     EXPECT_EQ(devicePosition(), packTMSF(2, 0, 3, 0));
-    SeekRelative(-100);
+    m_ops.SeekRelative(-100);
     EXPECT_EQ(devicePosition(), packTMSF(1, 0, 0, 0));
-    StopPlayback();
+    m_ops.StopPlayback();
     EXPECT_EQ(m_view.busyDepth, 0);
 
     DeviceOpened = false; // no disc available: nothing moves
-    SeekRelative(20);
+    m_ops.SeekRelative(20);
     DeviceOpened = true;
     EXPECT_EQ(devicePosition(), packTMSF(1, 0, 0, 0));
 }
@@ -200,11 +200,11 @@ TEST_F(CdOperationsTest, SeekRelativeOnTheDiscTimeLine)
 TEST_F(CdOperationsTest, FailedCommandShowsTheDeviceErrorOnceAndOnlyWhenAsked)
 {
     useDisc({ 10 });
-    EXPECT_FALSE(MciCommand([](CdDevice &d) { return d.seek(packTMSF(7, 0, 0, 0)); }, false));
+    EXPECT_FALSE(m_ops.MciCommand([](CdDevice &d) { return d.seek(packTMSF(7, 0, 0, 0)); }, false));
     EXPECT_TRUE(m_dialogs.isEmpty());
 
     // A seek that fails still restores the cursor and the title, and shows the error.
-    SeekTo(packTMSF(7, 0, 0, 0));
+    m_ops.SeekTo(packTMSF(7, 0, 0, 0));
     ASSERT_EQ(m_dialogs.size(), 1);
     EXPECT_EQ(m_dialogs[0].type, mtError);
     EXPECT_EQ(m_dialogs[0].buttons, TMsgDlgButtons({ mbOK }));
@@ -217,7 +217,7 @@ TEST_F(CdOperationsTest, FailedCommandShowsTheDeviceErrorOnceAndOnlyWhenAsked)
     m_device = createImageCdDevice({ m_dir.filePath(QString(200, QLatin1Char('x')) + ".cue") }, m_clock);
     CDDevice = m_device.get();
     CDDevice->configure(QStringLiteral("D:"));
-    EXPECT_FALSE(MciCommand([](CdDevice &d) { return d.open(); }, true));
+    EXPECT_FALSE(m_ops.MciCommand([](CdDevice &d) { return d.open(); }, true));
     ASSERT_EQ(m_dialogs.size(), 2);
     EXPECT_EQ(m_dialogs[1].message.size(), 128);
 
@@ -249,7 +249,7 @@ TEST_F(CdOperationsTest, OpenShowsTheDiscAndClearsTheError)
     DeviceError = true;
     m_disc.Clear(); // not described: the view is asked to read it, then shows the empty state
 
-    ASSERT_TRUE(OpenCDDevice());
+    ASSERT_TRUE(m_ops.OpenCDDevice());
     EXPECT_FALSE(DeviceError);
     EXPECT_TRUE(DeviceOpened);
     EXPECT_EQ(CurrentTrack, 1);
@@ -262,7 +262,7 @@ TEST_F(CdOperationsTest, OpenShowsTheDiscAndClearsTheError)
     describe({ 10, 20, 30 });
     ASSERT_TRUE(CDDevice->seek(packTMSF(2, 0, 4, 0)));
     m_view.calls.clear();
-    ASSERT_TRUE(OpenCDDevice());
+    ASSERT_TRUE(m_ops.OpenCDDevice());
     EXPECT_EQ(CurrentTrack, 2);
     EXPECT_TRUE(m_view.calls.contains("display 3 2"));
     EXPECT_TRUE(m_view.calls.contains("time 2 0:4"));
@@ -274,7 +274,7 @@ TEST_F(CdOperationsTest, OpenWithTheDoorOpenShowsNoTracks)
     ASSERT_TRUE(CDDevice->setDoorOpen(true));
     EXPECT_TRUE(DiscUnavailable());
     m_view.calls.clear();
-    ASSERT_TRUE(OpenCDDevice());
+    ASSERT_TRUE(m_ops.OpenCDDevice());
     EXPECT_TRUE(m_view.calls.contains("display 0 0"));
     EXPECT_EQ(CurrentTrack, 0);
 }
@@ -286,7 +286,7 @@ TEST_F(CdOperationsTest, FailedOpenRestoresTheCursorAndKeepsTheError)
     CDDevice->configure(DriveElement(' '));
     EXPECT_EQ(CDDevice->element(), " :");
     DeviceError = true;
-    EXPECT_FALSE(OpenCDDevice());
+    EXPECT_FALSE(m_ops.OpenCDDevice());
     EXPECT_TRUE(DeviceError);
     EXPECT_FALSE(DeviceOpened);
     EXPECT_EQ(m_view.calls, QStringList({ "busy", "idle" }));
@@ -297,13 +297,13 @@ TEST_F(CdOperationsTest, ResolveDriveLetterTakesTheFirstCdDrive)
     if (!CdDriveTable::scanDevices().isEmpty())
         GTEST_SKIP() << "this machine has CD drives";
     Settings.DriveLetter = ' ';
-    EXPECT_EQ(ResolveDriveLetter(), ' '); // no drive at all: stays blank
+    EXPECT_EQ(m_ops.ResolveDriveLetter(), ' '); // no drive at all: stays blank
 
-    setCdDiscImages({ writeImage(QStringLiteral("a"), secondsTracks({ 5 })) });
-    EXPECT_EQ(ResolveDriveLetter(), 'D');
+    m_images = QStringList({ writeImage(QStringLiteral("a"), secondsTracks({ 5 })) });
+    EXPECT_EQ(m_ops.ResolveDriveLetter(), 'D');
     EXPECT_EQ(Settings.DriveLetter, 'D');
     Settings.DriveLetter = 'K'; // a fixed letter is kept as it is
-    EXPECT_EQ(ResolveDriveLetter(), 'K');
+    EXPECT_EQ(m_ops.ResolveDriveLetter(), 'K');
 }
 
 TEST_F(CdOperationsTest, ChangeDriveSwitchesAndReopens)
@@ -311,10 +311,10 @@ TEST_F(CdOperationsTest, ChangeDriveSwitchesAndReopens)
     useDisc({ 10 }, { writeImage(QStringLiteral("second"), secondsTracks({ 5, 5 })) });
     Settings.DriveLetter = 'D';
     m_view.calls.clear();
-    ChangeDrive('d');
+    m_ops.ChangeDrive('d');
     EXPECT_TRUE(m_view.calls.isEmpty()); // already current
 
-    ChangeDrive('E');
+    m_ops.ChangeDrive('E');
     EXPECT_EQ(Settings.DriveLetter, 'E');
     EXPECT_EQ(CDDevice->element(), "E:");
     ASSERT_GE(m_view.calls.size(), 4);
@@ -324,7 +324,7 @@ TEST_F(CdOperationsTest, ChangeDriveSwitchesAndReopens)
     EXPECT_TRUE(m_view.calls.contains("display 2 1"));
 
     // A drive that cannot be opened leaves the retry to the main tick.
-    ChangeDrive('F');
+    m_ops.ChangeDrive('F');
     EXPECT_TRUE(DeviceError);
     EXPECT_FALSE(DeviceOpened);
     EXPECT_TRUE(m_dialogs.isEmpty());

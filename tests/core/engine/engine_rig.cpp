@@ -4,8 +4,8 @@
 
 #include "core/cd_operations.h"
 #include "core/playback_state.h"
-#include "core/player_view.h"
 #include "database/disc_loader.h"
+#include "database/entry_store.h"
 #include "platform/pulse_audio_output.h"
 #include "platform/testing/image_cd_device.h"
 #include "settings/settings_record.h"
@@ -45,18 +45,18 @@ EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
     }
     CDDevice = device.get();
     CD = &disc;
-    engine = std::make_unique<TPlaybackEngine>(view);
-    engine->loadDisc = [this] { LoadFromDevice(disc); };
-    SetPlayerView(engine.get());
+    store = std::make_unique<EntryStore>(messages);
+    engine = std::make_unique<TPlaybackEngine>(view, messages, [images] { return CdDriveTable({}, images); });
+    loader = std::make_unique<DiscLoader>(*store, messages, *engine);
+    engine->loadDisc = [this] { loader->LoadFromDevice(disc); };
     CDDevice->configure(QStringLiteral("D:"));
-    EXPECT_TRUE(OpenCDDevice());
+    EXPECT_TRUE(engine->cd().OpenCDDevice());
     EXPECT_TRUE(disc.Described);
 }
 
 EngineRig::~EngineRig()
 {
     engine->stopTimers();
-    SetPlayerView(nullptr);
     if (CDDevice)
         CDDevice->close();
     CDDevice = nullptr;

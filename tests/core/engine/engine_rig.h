@@ -9,11 +9,15 @@
 
 #include "core/audio_cd.h"
 #include "core/main_window_view.h"
+#include "core/message_dlg.h"
 #include "core/playback_engine.h"
 #include "platform/cd_device.h"
 #include "platform/testing/disc_image_writer.h"
 #include "platform/testing/virtual_clock.h"
 #include "temp_home.h"
+
+class DiscLoader;
+class EntryStore;
 
 class RecordingView : public TMainWindowView
 {
@@ -78,5 +82,8 @@ public:
     std::unique_ptr<CdDevice> device;
     TAudioCD disc;
     RecordingView view;
+    MessageDialogs messages;
+    std::unique_ptr<EntryStore> store;
     std::unique_ptr<TPlaybackEngine> engine;
+    std::unique_ptr<DiscLoader> loader;
 };

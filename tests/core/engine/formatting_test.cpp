@@ -36,7 +36,7 @@ TEST(EngineDisplay, TwoStatusMessagesBringTheTitleBackOnceAfterTheSecond)
 TEST(EngineDisplay, TimeModesStepAndAnnounce)
 {
     EngineRig rig(silentTracks({ 200, 180, 100 }));
-    SeekTo(packTMSF(3, 1, 5, 0));
+    rig.engine->cd().SeekTo(packTMSF(3, 1, 5, 0));
     rig.tick();
     EXPECT_EQ(rig.view.display.Track, 3);
     EXPECT_EQ(rig.view.display.Minutes, 1);
@@ -56,7 +56,7 @@ TEST(EngineDisplay, TimeModesStepAndAnnounce)
 TEST(EngineDisplay, MinimisedTitleFollowsThePosition)
 {
     EngineRig rig(silentTracks({ 30, 30 }));
-    SeekToTrack(1);
+    rig.engine->cd().SeekToTrack(1);
     rig.engine->Play();
     rig.engine->setMinimized(true);
     rig.run(3000);
@@ -72,7 +72,7 @@ TEST(EngineDisplay, CaptionTrayTipAndTrackName)
     rig.disc.Artist = QStringLiteral("The Band");
     rig.disc.Tracks(1).Name = QStringLiteral("Intro");
     Settings.TrayTooltip = Str255("%n. %t");
-    SeekToTrack(2);
+    rig.engine->cd().SeekToTrack(2);
     rig.engine->Play();
     rig.run(1000);
     EXPECT_EQ(rig.view.caption, QStringLiteral("Vadrel Studio - [The Band] - Playing"));

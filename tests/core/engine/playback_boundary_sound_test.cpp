@@ -134,7 +134,7 @@ protected:
     QString listen(
         EngineRig &rig, int track, double seconds, Until until = [](const QString &) { return false; })
     {
-        SeekToTrack(track);
+        rig.engine->cd().SeekToTrack(track);
         rig.engine->Play();
         QString timeline;
         std::vector<int16_t> block(2 * kBlockFrames);

@@ -15,7 +15,7 @@ constexpr int kStopped = int(CdMode::Stopped);
 
 void startPlaying(EngineRig &rig, int track)
 {
-    SeekToTrack(track);
+    rig.engine->cd().SeekToTrack(track);
     rig.engine->Play();
     rig.tick();
     ASSERT_EQ(rig.mode(), kPlaying);
@@ -93,7 +93,7 @@ TEST(PlaybackEngine, ShuffleTakesTheSeededGeneratorsTrackAndIgnoresALongSeek)
     TRandomGenerator expected(0xC0FFEE);
     const int predicted = expected.Random(8) + 1;
     ASSERT_NE(predicted, 7) << "pick a seed whose track cannot be mistaken for the next in order";
-    SeekTo(packTMSF(6, 0, 5, 0));
+    rig.engine->cd().SeekTo(packTMSF(6, 0, 5, 0));
     rig.run(2000);
     EXPECT_EQ(rig.track(), 6);
 
@@ -157,7 +157,7 @@ TEST(PlaybackEngine, PreviousRestartsOrGoesBackByTheElapsedTime)
     rig.tick();
     EXPECT_EQ(rig.track(), 4);
 
-    SeekToTrack(5);
+    rig.engine->cd().SeekToTrack(5);
     rig.run(10000);
     ASSERT_EQ(rig.track(), 5);
     rig.engine->Previous();
@@ -224,7 +224,7 @@ TEST(PlaybackEngine, LinearSeekingStepsBySeekDeltaAndStopsAtZero)
 {
     EngineRig rig(silentTracks({ 60, 60 }));
     Settings.SeekDelta = 7;
-    SeekTo(packTMSF(2, 0, 3, 0));
+    rig.engine->cd().SeekTo(packTMSF(2, 0, 3, 0));
     rig.engine->BeginSeek(TSeekDirection::Backward);
     rig.engine->SeekTick();
     EXPECT_EQ(TMSFToDiscSeconds(rig.engine->SeekPosition), 60 + 3 - 7);
@@ -312,7 +312,7 @@ TEST(PlaybackEngine, ChangesWhileTheNextTrackIsChosenAheadKeepDeviceAndEngineAgr
     EXPECT_FALSE(leftTrack);
 
     // A seek elsewhere: the track sought is the one that repeats.
-    SeekTo(packTMSF(3, 0, 5, 0));
+    rig.engine->cd().SeekTo(packTMSF(3, 0, 5, 0));
     rig.tick();
     EXPECT_TRUE(agree());
     rig.run(7000);
@@ -322,7 +322,7 @@ TEST(PlaybackEngine, ChangesWhileTheNextTrackIsChosenAheadKeepDeviceAndEngineAgr
     // A 5-second intro scan switched on at 0:03 of track 2: the sample ends at 0:06 instead of
     // the track's end at 0:10, and track 3 follows from its start.
     Settings.RepeatMode = 0;
-    SeekTo(packTMSF(2, 0, 3, 0));
+    rig.engine->cd().SeekTo(packTMSF(2, 0, 3, 0));
     Settings.IntroscanSeconds = 5;
     rig.engine->ToggleIntroscan();
     const int64_t switched = rig.clock->nowUs();

@@ -21,7 +21,7 @@ TEST(PlaybackSound, TrackTwosToneFollowsTrackOne)
 
     // Real time: the system clock and the real sound output.
     EngineRig rig({ ImageTrack::tone(2, 440), ImageTrack::tone(3, 1000) }, EngineRig::Time::RealWithSound);
-    SeekToTrack(1);
+    rig.engine->cd().SeekToTrack(1);
     rig.engine->Play();
 
     std::vector<int16_t> block(2 * 4410); // 100 ms

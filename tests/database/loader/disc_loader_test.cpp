@@ -4,6 +4,7 @@
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
 #include "core/playback_state.h"
+#include "core/player_view.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
 #include "fake_cd_device.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-class DiscLoader : public ::testing::Test
+class DiscLoaderTest : public ::testing::Test
 {
 protected:
     TempHome home;
@@ -27,6 +28,17 @@ protected:
     int properties = 0;
     std::vector<QString> downloads;
     bool tickRunning = false;
+    MessageDialogs messages { [this](const TMessageRequest &request) {
+        dialogs.push_back(request);
+        return TMessageAnswer { answer, false };
+    } };
+    EntryStore store { messages };
+    TNullPlayerView view;
+    ::DiscLoader loader { store, messages, view,
+        { [this] { return tickRunning; }, [this] { ++plays; }, [this](TAudioCD &) { ++properties; },
+            [this](int tracks, const QString &key, const QString &query) {
+                downloads.push_back(QStringLiteral("%1 %2 %3").arg(tracks).arg(key, query));
+            } } };
 
     void SetUp() override
     {
@@ -35,15 +47,6 @@ protected:
         CDDevice = &device;
         DeviceOpened = true;
         CD = &disc;
-        SetMessagePresenter([this](const TMessageRequest &request) {
-            dialogs.push_back(request);
-            return TMessageAnswer { answer, false };
-        });
-        SetDiscLoadReactions(
-            { [this] { return tickRunning; }, [this] { ++plays; }, [this](TAudioCD &) { ++properties; },
-                [this](int tracks, const QString &key, const QString &query) {
-                    downloads.push_back(QStringLiteral("%1 %2 %3").arg(tracks).arg(key, query));
-                } });
         // Two audio tracks at 2 s and 3:48, lead-out at 11:49 (the two-track example).
         device.startFrames = { 150, 17100 };
         device.leadOutFrames = 53175;
@@ -53,8 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        SetMessagePresenter({});
-        SetDiscLoadReactions({});
         CDDevice = nullptr;
         DeviceOpened = false;
         CD = nullptr;
@@ -67,10 +68,10 @@ protected:
     }
 };
 
-TEST_F(DiscLoader, ReadsTrackTableIdentifiersAndEntry)
+TEST_F(DiscLoaderTest, ReadsTrackTableIdentifiersAndEntry)
 {
     setDatabase("[FF]\nTITLE=Known\nARTIST=Band\nNUMTRACKS=2\n0=One\n1=Two\n");
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_TRUE(disc.Described);
     ASSERT_EQ(disc.TrackCount(), 2);
     EXPECT_EQ(disc.Tracks(0).Start, 0);
@@ -90,29 +91,29 @@ TEST_F(DiscLoader, ReadsTrackTableIdentifiersAndEntry)
     EXPECT_EQ(plays + properties, 0) << "no reactions to a known disc during start-up";
 }
 
-TEST_F(DiscLoader, KnownDiscReactionsOnceTheTickRuns)
+TEST_F(DiscLoaderTest, KnownDiscReactionsOnceTheTickRuns)
 {
     setDatabase("[FF]\nTITLE=Known\n");
     tickRunning = true;
     Settings.PlayKnownDisc = true;
     Settings.PropsKnownDisc = true;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(properties, 1);
 
     disc.Clear();
     plays = properties = 0;
     device.currentMode = CdMode::Playing;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(plays, 0) << "a playing disc is not started again";
 }
 
-TEST_F(DiscLoader, DataOnlyDiscWarnsOnceAndGetsNoUnknownDiscReaction)
+TEST_F(DiscLoaderTest, DataOnlyDiscWarnsOnceAndGetsNoUnknownDiscReaction)
 {
     device.startFrames = { 150 };
     device.leadOutFrames = 30000;
     device.audio = { false };
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_TRUE(disc.Described);
     EXPECT_FALSE(disc.HasAudio);
     EXPECT_TRUE(disc.HasData);
@@ -123,16 +124,16 @@ TEST_F(DiscLoader, DataOnlyDiscWarnsOnceAndGetsNoUnknownDiscReaction)
 
     Settings.WarnNonAudioDisc = false;
     disc.Clear();
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(dialogs.size(), 1u);
 }
 
-TEST_F(DiscLoader, HybridDiscWithDataFirstAndOneTrackDisc)
+TEST_F(DiscLoaderTest, HybridDiscWithDataFirstAndOneTrackDisc)
 {
     device.startFrames = { 150, 4650, 9150 };
     device.leadOutFrames = 20000;
     device.audio = { false, true }; // the third track's type query fails: not audio
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_FALSE(disc.Tracks(0).IsAudio);
     EXPECT_TRUE(disc.Tracks(1).IsAudio);
     EXPECT_FALSE(disc.Tracks(2).IsAudio);
@@ -143,17 +144,17 @@ TEST_F(DiscLoader, HybridDiscWithDataFirstAndOneTrackDisc)
     device.startFrames = { 150 };
     device.leadOutFrames = 150 + 75 * 300 + 10;
     device.audio = { true };
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(disc.Length, 300);
     EXPECT_EQ(disc.Length, disc.Tracks(0).Length);
 }
 
-TEST_F(DiscLoader, UnknownDiscAsksAndDownloads)
+TEST_F(DiscLoaderTest, UnknownDiscAsksAndDownloads)
 {
     Settings.AutoDownloadUnknown = true;
     Settings.AskBeforeDownload = true;
     answer = mrYes;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].message, AskDownloadText());
     EXPECT_EQ(dialogs[0].type, mtConfirmation);
@@ -163,22 +164,22 @@ TEST_F(DiscLoader, UnknownDiscAsksAndDownloads)
 
     disc.Clear();
     answer = mrNo;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(downloads.size(), 1u);
 
     disc.Clear();
     Settings.AskBeforeDownload = false;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(downloads.size(), 2u);
 }
 
-TEST_F(DiscLoader, UnknownDiscWithoutDownloadWarnsThenPlaysAndShowsProperties)
+TEST_F(DiscLoaderTest, UnknownDiscWithoutDownloadWarnsThenPlaysAndShowsProperties)
 {
     Settings.AutoDownloadUnknown = false;
     Settings.PlayUnknownDisc = true;
     Settings.PropsUnknownDisc = true;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].message,
         QStringLiteral("Unknown Audio Compact Disk detected !\r\rThis Audio CD [Key: FF] is not described\r"
@@ -189,31 +190,31 @@ TEST_F(DiscLoader, UnknownDiscWithoutDownloadWarnsThenPlaysAndShowsProperties)
     EXPECT_TRUE(downloads.empty());
 }
 
-TEST_F(DiscLoader, DeviceErrorEndsTheLoadCleanly)
+TEST_F(DiscLoaderTest, DeviceErrorEndsTheLoadCleanly)
 {
     device.failPositionOf = 2;
-    EXPECT_FALSE(LoadFromDevice(disc));
+    EXPECT_FALSE(loader.LoadFromDevice(disc));
     EXPECT_FALSE(disc.Described);
     EXPECT_EQ(disc.TrackCount(), 0);
     EXPECT_EQ(device.timeFormat(), CdTimeFormat::TMSF);
     // The next attempt starts afresh.
     device.failPositionOf = 0;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_EQ(disc.TrackCount(), 2);
 }
 
-TEST_F(DiscLoader, NoDiscClearsAndAFailedIdentityKeepsTheKey)
+TEST_F(DiscLoaderTest, NoDiscClearsAndAFailedIdentityKeepsTheKey)
 {
     disc.Title = QStringLiteral("old");
     DeviceOpened = false;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     EXPECT_FALSE(disc.Described);
     EXPECT_TRUE(disc.Title.isEmpty());
 
     DeviceOpened = true;
     device.identityFails = true;
     Settings.AutoDownloadUnknown = false;
-    ASSERT_TRUE(LoadFromDevice(disc));
+    ASSERT_TRUE(loader.LoadFromDevice(disc));
     ASSERT_GE(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].type, mtError); // the device's own error text
     EXPECT_TRUE(disc.DiscKey.isEmpty());

@@ -27,13 +27,14 @@ QString golden(const char *file)
     return QStringLiteral(VADREL_TEST_DATA_DIR "/database/store/") + QLatin1String(file);
 }
 
-class EntryStore : public ::testing::Test
+class EntryStoreTest : public ::testing::Test
 {
 protected:
     TempHome home;
+    MessageDialogs messages;
+    ::EntryStore store { messages };
 
     void SetUp() override { ASSERT_TRUE(CreateCdplayerIni().ok); }
-    void TearDown() override { SetDiscChangedHandler({}); }
 
     void setDatabase(const QByteArray &bytes)
     {
@@ -52,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(EntryStore, CreatesAnEmptyDatabaseOnlyWhenMissing)
+TEST_F(EntryStoreTest, CreatesAnEmptyDatabaseOnlyWhenMissing)
 {
     EXPECT_TRUE(CdplayerIniPath().startsWith(home.dataDir()));
     EXPECT_TRUE(QFile::exists(CdplayerIniPath()));
@@ -62,13 +63,13 @@ TEST_F(EntryStore, CreatesAnEmptyDatabaseOnlyWhenMissing)
     EXPECT_EQ(database(), QByteArray("[A]\nTITLE=x\n"));
 }
 
-TEST_F(EntryStore, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
+TEST_F(EntryStoreTest, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
 {
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("2A3B4C");
     for (int i = 0; i < 3; ++i)
         disc.AddTrack().IsAudio = true;
-    EXPECT_FALSE(ReadEntry(disc));
+    EXPECT_FALSE(store.ReadEntry(disc));
     EXPECT_EQ(disc.Artist, QStringLiteral("New Artist"));
     EXPECT_EQ(disc.Title, QStringLiteral("New Title"));
     EXPECT_EQ(disc.Tracks(2).Name, QStringLiteral("Track 3"));
@@ -76,23 +77,23 @@ TEST_F(EntryStore, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
     EXPECT_EQ(disc.PlaylistLength(), 0);
 
     QString notified;
-    SetDiscChangedHandler([&](const QString &key) { notified = key; });
-    ASSERT_TRUE(WriteEntry(disc).ok);
+    QObject::connect(&store, &::EntryStore::discChanged, [&](const QString &key) { notified = key; });
+    ASSERT_TRUE(store.WriteEntry(disc).ok);
     EXPECT_EQ(database(), readBytes(golden("new_entry/expected.ini")));
     EXPECT_EQ(notified, QStringLiteral("2A3B4C"));
 
     TAudioCD again;
     again.DiscKey = QStringLiteral("2a3b4c");
-    EXPECT_TRUE(ReadEntry(again));
+    EXPECT_TRUE(store.ReadEntry(again));
     EXPECT_EQ(again.TrackCount(), 3);
 }
 
-TEST_F(EntryStore, UpdatingAnEntryKeepsEverythingElse)
+TEST_F(EntryStoreTest, UpdatingAnEntryKeepsEverythingElse)
 {
     setDatabase(readBytes(golden("update_entry/input.ini")));
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("1F2E");
-    ASSERT_TRUE(ReadEntry(disc));
+    ASSERT_TRUE(store.ReadEntry(disc));
     ASSERT_EQ(disc.TrackCount(), 2);
     EXPECT_EQ(disc.Category, QStringLiteral("rock"));
     EXPECT_EQ(disc.Revision, 3);
@@ -111,11 +112,11 @@ TEST_F(EntryStore, UpdatingAnEntryKeepsEverythingElse)
     disc.ClearPlaylist();
     for (int t : { 0, 2, 1 })
         disc.AddToPlaylist(t);
-    ASSERT_TRUE(WriteEntry(disc).ok);
+    ASSERT_TRUE(store.WriteEntry(disc).ok);
     EXPECT_EQ(database(), readBytes(golden("update_entry/expected.ini")));
 }
 
-TEST_F(EntryStore, EntryRead)
+TEST_F(EntryStoreTest, EntryRead)
 {
     setDatabase("[C0FFEE]\nTITLE=\nNUMTRACKS=12\n0=First\n11=Last\n"
                 "[1]\ntitle=Lower\nartist=Case\nnumtracks=3\n0=a\norder=0 1 2\nnumplay=3\nrevision=0x10\n"
@@ -123,7 +124,7 @@ TEST_F(EntryStore, EntryRead)
                 "[3]\nTITLE=t\nNUMTRACKS=100000000\n");
     TAudioCD empty;
     empty.DiscKey = QStringLiteral("c0ffee");
-    EXPECT_TRUE(ReadEntry(empty)) << "a TITLE that exists, even empty, makes the disc known";
+    EXPECT_TRUE(store.ReadEntry(empty)) << "a TITLE that exists, even empty, makes the disc known";
     EXPECT_EQ(empty.Title, QString());
     ASSERT_EQ(empty.TrackCount(), 12);
     EXPECT_EQ(empty.Tracks(0).Name, QStringLiteral("First"));
@@ -134,7 +135,7 @@ TEST_F(EntryStore, EntryRead)
 
     TAudioCD lower;
     lower.DiscKey = QStringLiteral("1");
-    EXPECT_TRUE(ReadEntry(lower));
+    EXPECT_TRUE(store.ReadEntry(lower));
     EXPECT_EQ(lower.Title, QStringLiteral("Lower"));
     EXPECT_EQ(lower.Artist, QStringLiteral("Case"));
     EXPECT_EQ(lower.TrackCount(), 3);
@@ -143,16 +144,16 @@ TEST_F(EntryStore, EntryRead)
 
     TAudioCD marker;
     marker.DiscKey = QStringLiteral("2");
-    EXPECT_FALSE(ReadEntry(marker)) << "the marker itself means unknown";
+    EXPECT_FALSE(store.ReadEntry(marker)) << "the marker itself means unknown";
     EXPECT_EQ(marker.Title, QStringLiteral("New Title"));
 
     TAudioCD huge;
     huge.DiscKey = QStringLiteral("3");
-    EXPECT_TRUE(ReadEntry(huge));
+    EXPECT_TRUE(store.ReadEntry(huge));
     EXPECT_EQ(huge.TrackCount(), 99);
 }
 
-TEST_F(EntryStore, TracksOfTheDriveKeepTheirTimes)
+TEST_F(EntryStoreTest, TracksOfTheDriveKeepTheirTimes)
 {
     setDatabase("[A]\nTITLE=t\nNUMTRACKS=1\n0=Only\n");
     TAudioCD disc;
@@ -162,7 +163,7 @@ TEST_F(EntryStore, TracksOfTheDriveKeepTheirTimes)
         t.Start = uint16_t(i * 100);
         t.Length = 100;
     }
-    EXPECT_TRUE(ReadEntry(disc));
+    EXPECT_TRUE(store.ReadEntry(disc));
     ASSERT_EQ(disc.TrackCount(), 3);
     EXPECT_EQ(disc.Tracks(0).Name, QStringLiteral("Only"));
     EXPECT_EQ(disc.Tracks(2).Name, QStringLiteral("Track 3")); // beyond NUMTRACKS: default name
@@ -176,7 +177,7 @@ struct OrderCase
     QList<int> expected;
 };
 
-class EntryOrder : public EntryStore, public ::testing::WithParamInterface<OrderCase>
+class EntryOrder : public EntryStoreTest, public ::testing::WithParamInterface<OrderCase>
 { };
 
 TEST_P(EntryOrder, ScansTheOrder)
@@ -185,7 +186,7 @@ TEST_P(EntryOrder, ScansTheOrder)
     setDatabase(QByteArray("[A]\nTITLE=t\nNUMPLAY=") + c.numplay + "\nORDER=" + c.order + "\n");
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("A");
-    ReadOrder(disc);
+    store.ReadOrder(disc);
     EXPECT_EQ(playlistOf(disc), c.expected) << c.numplay << " / " << c.order;
 }
 
@@ -195,47 +196,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryOrder,
         OrderCase { "-3", "1 2", {} }, OrderCase { "3", "1 99999999999 2", { 1, 0, 2 } },
         OrderCase { "3", "a7b8c", { 7, 8 } }, OrderCase { "2", "", {} }));
 
-TEST_F(EntryStore, ReadingAnEntryTwiceDoesNotRepeatThePlaylist)
+TEST_F(EntryStoreTest, ReadingAnEntryTwiceDoesNotRepeatThePlaylist)
 {
     setDatabase("[A]\nTITLE=t\nNUMPLAY=2\nORDER=1 0 \n[B]\nTITLE=t\n");
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("A");
-    ReadEntry(disc);
-    ReadEntry(disc);
+    store.ReadEntry(disc);
+    store.ReadEntry(disc);
     EXPECT_EQ(playlistOf(disc), (QList<int> { 1, 0 }));
     // Without a stored order the playlist is left as it is.
     disc.DiscKey = QStringLiteral("B");
-    ReadOrder(disc);
+    store.ReadOrder(disc);
     EXPECT_EQ(playlistOf(disc), (QList<int> { 1, 0 }));
 }
 
-TEST_F(EntryStore, WriteOrderWritesCountAndBlankSeparatedIndices)
+TEST_F(EntryStoreTest, WriteOrderWritesCountAndBlankSeparatedIndices)
 {
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("A");
     for (int t : { 0, 2, 1 })
         disc.AddToPlaylist(t);
-    ASSERT_TRUE(WriteOrder(disc).ok);
+    ASSERT_TRUE(store.WriteOrder(disc).ok);
     EXPECT_EQ(database(), QByteArray("[A]\nNUMPLAY=3\nORDER=0 2 1 \n"));
 }
 
-TEST_F(EntryStore, SeesChangesMadeByOtherProgramsAndKeepsThem)
+TEST_F(EntryStoreTest, SeesChangesMadeByOtherProgramsAndKeepsThem)
 {
     setDatabase("[A]\nTITLE=first\n");
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("A");
-    ASSERT_TRUE(ReadEntry(disc));
+    ASSERT_TRUE(store.ReadEntry(disc));
     EXPECT_EQ(disc.Title, QStringLiteral("first"));
 
     IniFile other(CdplayerIniPath());
     other.writeString(QStringLiteral("A"), QStringLiteral("TITLE"), QStringLiteral("second"));
     other.writeString(QStringLiteral("B"), QStringLiteral("TITLE"), QStringLiteral("theirs"));
     ASSERT_TRUE(other.save().ok);
-    ASSERT_TRUE(ReadEntry(disc));
+    ASSERT_TRUE(store.ReadEntry(disc));
     EXPECT_EQ(disc.Title, QStringLiteral("second"));
 
     disc.DiscKey = QStringLiteral("C");
-    ASSERT_TRUE(WriteEntry(disc).ok);
+    ASSERT_TRUE(store.WriteEntry(disc).ok);
     const IniFile after(CdplayerIniPath());
     EXPECT_EQ(after.readString(QStringLiteral("B"), QStringLiteral("TITLE"), QString()), QStringLiteral("theirs"));
     EXPECT_EQ(after.readString(QStringLiteral("C"), QStringLiteral("TITLE"), QString()), QStringLiteral("second"));
@@ -243,7 +244,7 @@ TEST_F(EntryStore, SeesChangesMadeByOtherProgramsAndKeepsThem)
 
 // A save cut short (as on a full disk) keeps the old database, says why, and what is read
 // afterwards is what is on disk.
-TEST_F(EntryStore, FailedSaveKeepsTheOldDatabase)
+TEST_F(EntryStoreTest, FailedSaveKeepsTheOldDatabase)
 {
     QByteArray original;
     for (int i = 0; i < 3000; ++i)
@@ -258,23 +259,24 @@ TEST_F(EntryStore, FailedSaveKeepsTheOldDatabase)
         setrlimit(RLIMIT_FSIZE, &limit);
         const int code = [] {
             TMessageRequest shown;
-            SetMessagePresenter([&](const TMessageRequest &request) {
+            MessageDialogs recorder([&](const TMessageRequest &request) {
                 shown = request;
                 return TMessageAnswer { mrOk, false };
             });
+            ::EntryStore store(recorder);
             TAudioCD disc;
             disc.DiscKey = QStringLiteral("5");
-            if (!ReadEntry(disc))
+            if (!store.ReadEntry(disc))
                 return 1;
             disc.Title = QStringLiteral("changed");
-            const SaveResult result = WriteEntry(disc);
+            const SaveResult result = store.WriteEntry(disc);
             if (result.ok || result.error.isEmpty())
                 return 2;
             if (shown.type != mtError || !shown.message.contains(result.error))
                 return 4; // the user is told, with the reason
             TAudioCD again;
             again.DiscKey = QStringLiteral("5");
-            ReadEntry(again);
+            store.ReadEntry(again);
             return again.Title == QStringLiteral("Title 5") ? 0 : 3;
         }();
         _exit(code);

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "cddb/cddb_queue.h"
+#include "cddb/cddb_client.h"
 #include "core/cd_operations.h"
 #include "core/message_dlg.h"
 #include "core/playback_state.h"
@@ -179,15 +179,12 @@ TEST_F(MainWindowCommands, ShortcutsRunWhenTheirModifiersComeUpBeforeTheKey)
     int setups = 0;
     form.hooks.showSetup = [&] { ++setups; };
     int queueChanges = 0;
-    const CDDBServices servicesBefore = CDDBServicesInUse();
-    CDDBServices services = servicesBefore;
-    services.queueChanged = [&] { ++queueChanges; };
-    SetCDDBServices(services);
+    rig.queueChanged = [&] { ++queueChanges; };
     QStringList shown;
-    const TMessagePresenter presenterBefore = SetMessagePresenter([&](const TMessageRequest &r) {
+    rig.presenter = [&](const TMessageRequest &r) {
         shown << r.message;
         return TMessageAnswer { mrOk, false };
-    });
+    };
     press(Qt::Key_P);
     release(Qt::Key_P);
     ASSERT_EQ(rig.mode(), int(CdMode::Playing));
@@ -235,9 +232,6 @@ TEST_F(MainWindowCommands, ShortcutsRunWhenTheirModifiersComeUpBeforeTheKey)
     EXPECT_EQ(rig.mode(), int(CdMode::Stopped));
     EXPECT_FALSE(form.navButton(1)->Pressed());
     EXPECT_EQ(setups, 1);
-
-    SetMessagePresenter(presenterBefore);
-    SetCDDBServices(servicesBefore);
 }
 
 // Holding a letter key repeats its command with every repeated key press; its button stays down
@@ -329,7 +323,7 @@ TEST_F(MainWindowCommands, ArrowsSeekFivePercentOfTheTrack)
 {
     rig.engine->Play();
     rig.run(1000);
-    SeekToTrack(2); // 40 s: 5 % is 2 s
+    rig.engine->cd().SeekToTrack(2); // 40 s: 5 % is 2 s
     rig.tick();
     press(Qt::Key_Right);
     release(Qt::Key_Right);
@@ -455,13 +449,13 @@ TEST_F(MainWindowCommands, TrayModeAndBack)
 TEST_F(MainWindowCommands, CDDBSubmissionRefusesADiscWithoutCategory)
 {
     QStringList shown;
-    const TMessagePresenter before = SetMessagePresenter([&](const TMessageRequest &r) {
+    rig.presenter = [&](const TMessageRequest &r) {
         shown << r.message;
         return TMessageAnswer { mrOk, false };
-    });
+    };
     press(Qt::Key_U, Qt::ControlModifier);
     release(Qt::Key_U, Qt::ControlModifier);
-    SetMessagePresenter(before);
+    rig.presenter = {};
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(
         shown[0].startsWith(QStringLiteral("Couldn't complete your request because of the \"Category\" field")));

@@ -24,7 +24,7 @@ TEST(MainWindowGolden, FullViewPlayingTrackTwo)
     Settings.ShuffleMode = true;
     rig.form->show();
     rig.form->updateModeLamps();
-    SeekToTrack(2);
+    rig.engine->cd().SeekToTrack(2);
     rig.engine->Play();
     rig.run(65 * 1000);
     rig.form->updateClock();

@@ -14,7 +14,7 @@
 namespace {
 
 // The track table of the disc in the device, with names.
-void readDisc(TAudioCD &disc)
+void readDisc(TAudioCD &disc, TPlayerView &view)
 {
     disc.Clear();
     int count = 0;
@@ -44,7 +44,7 @@ void readDisc(TAudioCD &disc)
     disc.Artist = QStringLiteral("Test Artist");
     disc.Title = QStringLiteral("Test Disc");
     disc.Described = true;
-    PlayerView().updateDriveIcon();
+    view.updateDriveIcon();
 }
 
 } // namespace
@@ -84,25 +84,26 @@ void MainWindowRig::start(
     device = createImageCdDevice({ cuePath }, clock);
     CDDevice = device.get();
     CD = &disc;
-    form = std::make_unique<TVadrelMainForm>(notificationArea);
+    const CdDriveSource drives = [cuePath] { return CdDriveTable({}, { cuePath }); };
+    form = std::make_unique<TVadrelMainForm>(notificationArea, messages, cddb, drives);
     form->currentTime = [] { return QTime(12, 34, 56); };
-    engine = std::make_unique<TPlaybackEngine>(*form);
+    engine = std::make_unique<TPlaybackEngine>(*form, messages, drives);
+    loader = std::make_unique<DiscLoader>(store, messages, *engine);
     if (programLoader)
-        engine->loadDisc = [this] { LoadFromDevice(disc); };
+        engine->loadDisc = [this] { loader->LoadFromDevice(disc); };
     else
-        engine->loadDisc = [this] { readDisc(disc); };
+        engine->loadDisc = [this] { readDisc(disc, *engine); };
     form->attachEngine(engine.get());
-    SetPlayerView(engine.get());
     CDDevice->configure(QStringLiteral("D:"));
-    EXPECT_TRUE(OpenCDDevice());
+    EXPECT_TRUE(engine->cd().OpenCDDevice());
     EXPECT_TRUE(disc.Described);
 }
 
 MainWindowRig::~MainWindowRig()
 {
     engine->stopTimers();
-    SetPlayerView(nullptr);
     form.reset();
+    loader.reset();
     engine.reset();
     if (CDDevice)
         CDDevice->close();

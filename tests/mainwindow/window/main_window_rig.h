@@ -9,8 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "cddb/cddb_client.h"
 #include "core/audio_cd.h"
+#include "core/message_dlg.h"
 #include "core/playback_engine.h"
+#include "database/disc_loader.h"
+#include "database/entry_store.h"
 #include "mainwindow/main_form.h"
 #include "platform/cd_device.h"
 #include "platform/testing/disc_image_writer.h"
@@ -49,10 +53,25 @@ private:
 
 public:
     TempHome home;
+    // What a test sets here answers the window's dialogs; unset, a dialog is not shown.
+    TMessagePresenter presenter;
+    MessageDialogs messages { [this](
+                                  const TMessageRequest &r) { return presenter ? presenter(r) : TMessageAnswer {}; } };
+    EntryStore store { messages };
+    // Called when queue.cd changed.
+    std::function<void()> queueChanged;
+    CDDBClient cddb { store, messages,
+        { {}, {},
+            [this] {
+                if (queueChanged)
+                    queueChanged();
+            },
+            {} } };
     FakeNotificationArea notificationArea;
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::unique_ptr<CdDevice> device;
     TAudioCD disc;
     std::unique_ptr<TVadrelMainForm> form;
     std::unique_ptr<TPlaybackEngine> engine;
+    std::unique_ptr<DiscLoader> loader;
 };

@@ -1,7 +1,9 @@
 // Drive letters: the system's drives in natural order from D, the disc images after them.
 #include "platform/cd_drives.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,14 +42,18 @@ TEST(CdDrives, ScanFindsDriveNodesInNaturalOrder)
 
 TEST(CdDrives, ProgramTableKeepsImagesAfterSystemDrives)
 {
-    setCdDiscImages({ QStringLiteral("relative.cue") });
-    const CdDriveTable table = systemCdDrives();
+    const CdDriveSource drives = systemCdDrives({ QStringLiteral("relative.cue") });
+    const QString absolute = QFileInfo(QStringLiteral("relative.cue")).absoluteFilePath();
+    // A later change of folder does not move the image.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    const CdDriveTable table = drives();
+    QDir::setCurrent(before);
     const int devices = int(CdDriveTable::scanDevices().size());
     ASSERT_EQ(table.drives().size(), devices + 1);
     const CdDrive &image = table.drives().last();
     EXPECT_TRUE(image.isImage);
-    EXPECT_TRUE(QFileInfo(image.path).isAbsolute());
-    EXPECT_TRUE(isCdDriveLetter(image.letter));
-    EXPECT_EQ(cdDrivePath(image.letter), image.path);
-    setCdDiscImages({});
+    EXPECT_EQ(image.path, absolute);
+    EXPECT_TRUE(table.isCdDrive(image.letter));
+    EXPECT_EQ(table.find(image.letter)->path, image.path);
 }

@@ -17,11 +17,7 @@ namespace {
 class MessageDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InstallMessageDialog([this](int context) { m_helpAsked << context; });
-    }
-    void TearDown() override { SetMessagePresenter({}); }
+    MessageDialogs m_dialogs { MessageDialogPresenter([this](int context) { m_helpAsked << context; }) };
 
     // Runs `show` while `handle` inspects and closes the dialog once it is up. A dialog left
     // open is closed after a few seconds so that a failing test ends.
@@ -65,11 +61,11 @@ TEST_F(MessageDialogTest, SuppressFlagThatIsOffShowsNothing)
 {
     bool flag = false;
     int shown = 0;
-    SetMessagePresenter([&](const TMessageRequest &) {
+    MessageDialogs counting([&](const TMessageRequest &) {
         ++shown;
         return TMessageAnswer { mrYes, false };
     });
-    EXPECT_EQ(ShowMessageDlg(QStringLiteral("Download?"), mtConfirmation, { mbYes, mbNo }, &flag, 0), mrNone);
+    EXPECT_EQ(counting.ShowMessageDlg(QStringLiteral("Download?"), mtConfirmation, { mbYes, mbNo }, &flag, 0), mrNone);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(flag);
 }
@@ -90,8 +86,8 @@ TEST_F(MessageDialogTest, ThreeButtonsFromTheRightEdge)
             EXPECT_EQ(button(dialog, "btnYes")->text(), "&Yes");
             QTest::mouseClick(button(dialog, "btnNo"), Qt::LeftButton);
         },
-        [] {
-            return ShowMessageDlg(QStringLiteral("Save?"), mtConfirmation, { mbCancel, mbYes, mbNo });
+        [this] {
+            return m_dialogs.ShowMessageDlg(QStringLiteral("Save?"), mtConfirmation, { mbCancel, mbYes, mbNo });
         });
     EXPECT_EQ(result, mrNo);
 }
@@ -111,7 +107,7 @@ TEST_F(MessageDialogTest, TwoLinesGrowTheDialogAndPushSeparatorAndButtonsDown)
             EXPECT_EQ(dialog.MsgLabel->text(), "First line\nSecond line");
             dialog.accept();
         },
-        [&] { return ShowMessageDlg(message, mtInformation, { mbOK }); });
+        [&] { return m_dialogs.ShowMessageDlg(message, mtInformation, { mbOK }); });
 }
 
 TEST_F(MessageDialogTest, EmptyButtonSetShowsOK)
@@ -123,7 +119,7 @@ TEST_F(MessageDialogTest, EmptyButtonSetShowsOK)
             EXPECT_EQ(dialog.Buttons.first()->x(), 377 - 74 + 1);
             QTest::keyClick(&dialog, Qt::Key_Return);
         },
-        [] { return ShowMessageDlg(QStringLiteral("Done."), mtInformation, {}); });
+        [this] { return m_dialogs.ShowMessageDlg(QStringLiteral("Done."), mtInformation, {}); });
     EXPECT_EQ(result, mrOk);
 }
 
@@ -139,7 +135,7 @@ TEST_F(MessageDialogTest, AmpersandIsShownAsItself)
                 fm.boundingRect(QRect(0, 0, 310, 1000), Qt::TextWordWrap, "Rock & Roll").width());
             dialog.accept();
         },
-        [] { return ShowMessageDlg(QStringLiteral("Rock & Roll"), mtWarning, { mbOK }); });
+        [this] { return m_dialogs.ShowMessageDlg(QStringLiteral("Rock & Roll"), mtWarning, { mbOK }); });
 }
 
 TEST_F(MessageDialogTest, SuppressCheckBoxTurnsTheFlagOff)
@@ -159,7 +155,7 @@ TEST_F(MessageDialogTest, SuppressCheckBoxTurnsTheFlagOff)
                     QTest::mouseClick(dialog.CBLbl, Qt::LeftButton); // the caption toggles the box
                 QTest::mouseClick(button(dialog, "btnOK"), Qt::LeftButton);
             },
-            [&] { return ShowMessageDlg(QStringLiteral("Unknown disc."), mtWarning, { mbOK }, &flag); });
+            [&] { return m_dialogs.ShowMessageDlg(QStringLiteral("Unknown disc."), mtWarning, { mbOK }, &flag); });
         EXPECT_EQ(result, mrOk);
         EXPECT_EQ(flag, !tick);
     }
@@ -189,7 +185,7 @@ TEST_F(MessageDialogTest, TitleAndIconByType)
                 EXPECT_TRUE(dialog.CB->isHidden());
                 dialog.accept();
             },
-            [&] { return ShowMessageDlg(QStringLiteral("Text"), c.type, { mbOK }); });
+            [&] { return m_dialogs.ShowMessageDlg(QStringLiteral("Text"), c.type, { mbOK }); });
     }
 }
 
@@ -209,7 +205,7 @@ TEST_F(MessageDialogTest, AlertIsRedWithYellowTextAndAnswersIgnore)
                     QTest::mouseClick(button(dialog, choice), Qt::LeftButton);
                 },
                 [&] {
-                    r = AlertDialog(QStringLiteral("An error occurred. Continue?"));
+                    r = m_dialogs.AlertDialog(QStringLiteral("An error occurred. Continue?"));
                     return 0;
                 });
             return r;
@@ -228,8 +224,8 @@ TEST_F(MessageDialogTest, HelpOpensTheTopicAndKeepsTheDialog)
             EXPECT_TRUE(dialog.isVisible());
             QTest::keyClick(&dialog, Qt::Key_Escape);
         },
-        [] {
-            return ShowMessageDlg(QStringLiteral("Help?"), mtConfirmation, { mbYes, mbHelp }, nullptr, 777);
+        [this] {
+            return m_dialogs.ShowMessageDlg(QStringLiteral("Help?"), mtConfirmation, { mbYes, mbHelp }, nullptr, 777);
         });
     EXPECT_EQ(m_helpAsked, QList<int>({ 777 }));
     EXPECT_EQ(result, mrCancel); // closed without a choice

@@ -277,6 +277,24 @@ TEST_F(Chain, KeysReachTheMainWindowFirstExceptArrowsDown)
     EXPECT_EQ(seen, expected);
 }
 
+// A window outside the chain that logs its recolouring.
+class ColorWindow : public QWidget, public ColorAwareWindow
+{
+public:
+    ColorWindow(TColorStage stage, QString name, std::vector<QString> &log)
+        : m_stage(stage)
+        , m_name(std::move(name))
+        , m_log(log)
+    { }
+    TColorStage colorStage() const override { return m_stage; }
+    void UpdateColors() override { m_log.push_back(m_name); }
+
+private:
+    TColorStage m_stage;
+    QString m_name;
+    std::vector<QString> &m_log;
+};
+
 TEST_F(Chain, ApplyColorsVisitsTheChainThenTheOtherWindows)
 {
     std::vector<QString> log;
@@ -285,14 +303,15 @@ TEST_F(Chain, ApplyColorsVisitsTheChainThenTheOtherWindows)
     auto *b = new ToolWindow(1, 100, &log);
     OpenToolWindow(a, true);
     OpenToolWindow(b, true);
-    QWidget database, disc, cddb;
-    RegisterColorAwareWindow(&database, TColorStage::DatabaseWindow, [&] { log.push_back(QStringLiteral("db")); });
-    RegisterColorAwareWindow(&disc, TColorStage::DiscWindows, [&] { log.push_back(QStringLiteral("disc")); });
+    // Made in another order than they are told; a closed window that still exists is told too, one
+    // that is gone is not.
+    ColorWindow database(TColorStage::DatabaseWindow, QStringLiteral("db"), log);
+    ColorWindow disc(TColorStage::DiscWindows, QStringLiteral("disc"), log);
     {
-        QWidget gone;
-        RegisterColorAwareWindow(&gone, TColorStage::DiscWindows, [&] { log.push_back(QStringLiteral("gone")); });
+        ColorWindow gone(TColorStage::DiscWindows, QStringLiteral("gone"), log);
     }
-    RegisterColorAwareWindow(&cddb, TColorStage::CDDBWindow, [&] { log.push_back(QStringLiteral("cddb")); });
+    ColorWindow cddb(TColorStage::CDDBWindow, QStringLiteral("cddb"), log);
+    QWidget plain; // no colour-aware window: not told
     ApplyColors();
     const std::vector<QString> expected = { QStringLiteral("main"), QStringLiteral("tool2"), QStringLiteral("tool1"),
         QStringLiteral("disc"), QStringLiteral("cddb"), QStringLiteral("db") };
@@ -316,7 +335,7 @@ TEST_F(Chain, TextureFailureIsReportedOnceInTheMessageDialog)
     cut.close();
 
     QList<TMessageRequest> shown;
-    const TMessagePresenter before = SetMessagePresenter([&](const TMessageRequest &r) {
+    MessageDialogs messages([&](const TMessageRequest &r) {
         shown << r;
         return TMessageAnswer { mrOk, false };
     });
@@ -325,7 +344,7 @@ TEST_F(Chain, TextureFailureIsReportedOnceInTheMessageDialog)
         QImage bitmap(3, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
         const QImage kept = bitmap;
-        LoadTextureReporting(bitmap, name, true);
+        LoadTextureReporting(messages, bitmap, name, true);
         ASSERT_EQ(shown.size(), 1) << qPrintable(name);
         EXPECT_EQ(shown[0].message,
             QStringLiteral("Couldn't load external texture file !\rSelect valid texture in the Setup dialog."))
@@ -337,8 +356,7 @@ TEST_F(Chain, TextureFailureIsReportedOnceInTheMessageDialog)
     }
     shown.clear();
     QImage bitmap;
-    LoadTextureReporting(bitmap, QStringLiteral("*WOOD1"), false);
+    LoadTextureReporting(messages, bitmap, QStringLiteral("*WOOD1"), false);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(bitmap.size(), QSize(100, 100));
-    SetMessagePresenter(before);
 }
