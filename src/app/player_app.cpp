@@ -99,7 +99,7 @@ void TPlayerApp::createMainWindow()
     m_notificationArea = createNotificationArea();
     m_mainForm = std::make_unique<TVadrelMainForm>(*m_notificationArea, m_messages, *m_cddb, m_drives);
     m_mainForm->closeRequested = [this] { return closeMainWindow(); };
-    m_mainForm->hooks.abortCDDBTransactions = [] { AbortCDDBTransactions(); };
+    m_mainForm->hooks.abortCDDBTransactions = [this] { AbortCDDBTransactions(*m_cddb); };
     m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm, m_messages, m_drives);
 
     TDiscLoadReactions reactions;
@@ -182,7 +182,8 @@ void TPlayerApp::finish()
     if (m_engine)
         m_engine->stopTimers();
     // The runs of CDDB jobs end with the client they report to.
-    AbortCDDBTransactions();
+    if (m_cddb)
+        AbortCDDBTransactions(*m_cddb);
     if (m_engine && CDDevice && !DiscUnavailable()) {
         if (Settings.EjectOnExit)
             m_engine->cd().MciCommand([](CdDevice &d) { return d.setDoorOpen(true); }, false);

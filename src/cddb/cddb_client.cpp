@@ -15,9 +15,26 @@ CDDBClient::CDDBClient(EntryStore &store, MessageDialogs &messages, Services ser
     , m_services(std::move(services))
 { }
 
+CDDBTransaction *CDDBClient::currentRun() const
+{
+    return m_current;
+}
+
+void CDDBClient::runMade(CDDBTransaction *run)
+{
+    if (!m_current)
+        m_current = run;
+}
+
+void CDDBClient::runClosed(CDDBTransaction *run)
+{
+    if (m_current == run)
+        m_current = nullptr;
+}
+
 CDDBTransaction *CDDBClient::transactionForNewJob()
 {
-    if (CDDBTransaction *run = CDDBTransaction::current())
+    if (CDDBTransaction *run = currentRun())
         return run;
     if (m_services.createTransaction) {
         if (CDDBTransaction *run = m_services.createTransaction(*this))

@@ -4,6 +4,7 @@
 // player; the commands of the windows reach it through the reference they are given.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -71,6 +72,13 @@ public:
     // Erases the disc's section; a missing section is no error.
     SaveResult RemoveQueuedJob(const QString &discKey);
 
+    // The run that AddCDDBJob feeds: the first one made for this client and not yet closed;
+    // nullptr when none.
+    CDDBTransaction *currentRun() const;
+    // A run tells its client when it is made and when it is closed.
+    void runMade(CDDBTransaction *run);
+    void runClosed(CDDBTransaction *run);
+
     EntryStore &entryStore() { return m_store; }
     MessageDialogs &messages() { return m_messages; }
 
@@ -82,6 +90,7 @@ private:
     EntryStore &m_store;
     MessageDialogs &m_messages;
     Services m_services;
+    QPointer<CDDBTransaction> m_current;
 };
 
 QString QueueFilePath();

@@ -11,7 +11,6 @@
 namespace {
 
 // The run AddCDDBJob hands jobs to, as the transaction window reference is for the window.
-CDDBTransaction *g_current = nullptr;
 
 QString connectingText()
 {
@@ -35,8 +34,7 @@ CDDBTransaction::CDDBTransaction(CDDBClient &client, std::unique_ptr<HttpClient>
     , m_client(client)
     , m_http(http ? std::move(http) : createHttpClient())
 {
-    if (!g_current)
-        g_current = this;
+    m_client.runMade(this);
     m_http->setAccept(kCDDBAccept);
     m_http->setUserAgent(kCDDBUserAgent);
     m_http->setContentType({});
@@ -46,15 +44,8 @@ CDDBTransaction::CDDBTransaction(CDDBClient &client, std::unique_ptr<HttpClient>
 
 CDDBTransaction::~CDDBTransaction()
 {
-    if (g_current == this)
-        g_current = nullptr;
     // A request still running is dropped without a result.
     m_http->disconnect(this);
-}
-
-CDDBTransaction *CDDBTransaction::current()
-{
-    return g_current;
 }
 
 int CDDBTransaction::addJob(std::unique_ptr<TCDDBJob> job)
@@ -247,8 +238,7 @@ void CDDBTransaction::close()
     if (m_closed)
         return;
     m_closed = true;
-    if (g_current == this)
-        g_current = nullptr;
+    m_client.runClosed(this);
     m_http->disconnect(this);
     m_http->Abort();
     m_request = CDDBRequest::None;

@@ -53,9 +53,6 @@ public:
     explicit CDDBTransaction(CDDBClient &client, std::unique_ptr<HttpClient> http = {}, QObject *parent = nullptr);
     ~CDDBTransaction() override;
 
-    // The run that AddCDDBJob feeds: the first one made and not yet closed; nullptr when none.
-    static CDDBTransaction *current();
-
     // Appends a row and the job, then RunNextJob; returns the row's index.
     int addJob(std::unique_ptr<TCDDBJob> job);
 
@@ -68,7 +65,7 @@ public:
 
     // Ends all work at once: the running request is dropped with its connection and gives no
     // result, the jobs are freed, and the object deletes itself once control is back in the event
-    // loop. current() no longer returns it.
+    // loop. The client no longer feeds it.
     void close();
     bool isClosed() const { return m_closed; }
 

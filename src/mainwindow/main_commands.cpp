@@ -285,7 +285,7 @@ void TVadrelMainForm::cddbCommand(int tag)
     if (tag == 6) {
         if (hooks.abortCDDBTransactions)
             hooks.abortCDDBTransactions();
-        else if (CDDBTransaction *run = CDDBTransaction::current())
+        else if (CDDBTransaction *run = m_cddb.currentRun())
             run->close();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "cddb/cddb_client.h"
 #include "cddb/cddb_transaction.h"
 #include "core/audio_cd.h"
 #include "core/cd_operations.h"
@@ -355,7 +356,7 @@ void TVadrelMainForm::prepareCDDBMenu()
         if (tag >= 1 && tag <= 4)
             a->setEnabled(reachable);
         else if (tag == 6)
-            a->setEnabled(CDDBTransaction::current() != nullptr);
+            a->setEnabled(m_cddb.currentRun() != nullptr);
     }
 }
 

@@ -451,15 +451,15 @@ CDDBTransaction *CreateCDDBForm(CDDBClient &client)
     return (new TCDDBForm(client))->Transaction();
 }
 
-bool CDDBTransactionsActive()
+bool CDDBTransactionsActive(const CDDBClient &client)
 {
-    return CDDBForm || CDDBTransaction::current();
+    return CDDBForm || client.currentRun();
 }
 
-void AbortCDDBTransactions()
+void AbortCDDBTransactions(CDDBClient &client)
 {
     if (CDDBForm)
         CDDBForm->close();
-    if (CDDBTransaction *run = CDDBTransaction::current())
+    if (CDDBTransaction *run = client.currentRun())
         run->close();
 }

@@ -117,6 +117,6 @@ extern TCDDBForm *CDDBForm;
 CDDBTransaction *CreateCDDBForm(CDDBClient &client);
 
 // True while there are CDDB transactions to abort (a transaction window or a run without one).
-bool CDDBTransactionsActive();
+bool CDDBTransactionsActive(const CDDBClient &client);
 // The main window's "Abort CDDB Transactions": closes the transaction window, which ends all work.
-void AbortCDDBTransactions();
+void AbortCDDBTransactions(CDDBClient &client);

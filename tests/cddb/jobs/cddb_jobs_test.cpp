@@ -280,7 +280,7 @@ TEST_F(CDDBJobsTest, ClosingDropsTheRunningRequest)
     QList<int> changes;
     QObject::connect(closing, &CDDBTransaction::rowChanged, closing, [&](int i) { changes.append(i); });
     closing->close();
-    EXPECT_EQ(CDDBTransaction::current(), nullptr);
+    EXPECT_EQ(client->currentRun(), nullptr);
     EXPECT_TRUE(changes.isEmpty()); // no result text for an aborted request
     EXPECT_TRUE(waitUntil([this] { return run.isNull(); }));
 }
@@ -313,7 +313,7 @@ TEST_F(CDDBJobsTest, RunWithoutAWindowFreesItselfAfterSuccess)
     server.enqueue("200 rock 0e02c302 x\r\n");
     server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
     download();
-    QPointer<CDDBTransaction> alone = CDDBTransaction::current();
+    QPointer<CDDBTransaction> alone = client->currentRun();
     ASSERT_TRUE(alone);
     EXPECT_TRUE(waitUntil([&] { return alone.isNull(); }, 10000));
     EXPECT_TRUE(database().contains("[2C4F1]"));
@@ -321,7 +321,7 @@ TEST_F(CDDBJobsTest, RunWithoutAWindowFreesItselfAfterSuccess)
     // After a failure it stays, collecting later jobs.
     server.enqueue("202 none\r\n");
     download();
-    alone = CDDBTransaction::current();
+    alone = client->currentRun();
     ASSERT_TRUE(waitUntil([&] { return alone && !alone->busy(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(alone.isNull());

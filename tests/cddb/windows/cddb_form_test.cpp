@@ -84,7 +84,7 @@ TEST_F(TCDDBFormTest, TwoDownloadsSucceedAndTheWindowClosesItselfASecondLater)
 
     ASSERT_TRUE(waitForWindowGone());
     EXPECT_GE(sinceFinished.elapsed(), 950) << "the window stays a second after the last result";
-    EXPECT_FALSE(CDDBTransactionsActive());
+    EXPECT_FALSE(CDDBTransactionsActive(*client));
     EXPECT_EQ(Settings.CDDBWindowPos.X, place.x());
     EXPECT_EQ(Settings.CDDBWindowPos.Y, place.y());
     TAudioCD second;
@@ -130,7 +130,7 @@ TEST_F(TCDDBFormTest, WithShowCDDBStatusOffTheWindowWorksHidden)
     QPointer<TCDDBForm> form = CDDBForm;
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(CDDBTransactionsActive());
+    EXPECT_TRUE(CDDBTransactionsActive(*client));
 
     waitUntil([] { return false; }, 1300);
     ASSERT_TRUE(form) << "after a failure it stays alive";
@@ -141,9 +141,9 @@ TEST_F(TCDDBFormTest, WithShowCDDBStatusOffTheWindowWorksHidden)
     EXPECT_EQ(rowText(1, 0), QStringLiteral("2.  CD Downloading"));
     EXPECT_FALSE(form->isVisible());
 
-    AbortCDDBTransactions();
+    AbortCDDBTransactions(*client);
     ASSERT_TRUE(waitForWindowGone());
-    EXPECT_FALSE(CDDBTransactionsActive());
+    EXPECT_FALSE(CDDBTransactionsActive(*client));
 }
 
 TEST_F(TCDDBFormTest, ClosingDuringARequestEndsAllWork)

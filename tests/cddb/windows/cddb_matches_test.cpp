@@ -280,15 +280,15 @@ TEST_F(ChooseCDDBMatchTest, AbortingWhileTheDialogIsOpen)
                    "rock 0e02c302 Nordlys Ensemble / Winter Songs\r\n"
                    "folk 0e02c399 Nordlys / Winter Songs (Live)\r\n"
                    ".\r\n");
-    WhenChooserOpens([](TCDDBMatchesForm *d) {
-        AbortCDDBTransactions();
+    WhenChooserOpens([this](TCDDBMatchesForm *d) {
+        AbortCDDBTransactions(*client);
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });
     download();
     ASSERT_TRUE(waitForWindowGone());
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(server.requests().size(), 1) << "no read follows an aborted run";
-    EXPECT_FALSE(CDDBTransactionsActive());
+    EXPECT_FALSE(CDDBTransactionsActive(*client));
 }
 
 } // namespace
