@@ -1,3 +1,14 @@
+// The one place that makes the program's objects and connects them.
+//
+// How a new window or subsystem joins: give it a constructor that takes what it needs of the rest
+// of the program — references to the objects it works with (the MessageDialogs, the EntryStore,
+// the CDDBClient, the engine), an interface it calls back through, or a struct of callbacks — and
+// let it tell others what happened through Qt signals. Make it here (or in a factory this file
+// calls), hand it those references, and connect its signals to whoever follows them. A lower
+// layer never reaches a higher one by a global or an installer function: when core or a store
+// must ask a window for something, it gets an interface or a callback from here. The program-wide
+// objects that remain (`CD`, `CDDevice`, `Settings`, and the window references such as `CDDBForm`)
+// are set here too.
 #include "app/player_app.h"
 
 #include <QApplication>

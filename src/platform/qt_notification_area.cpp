@@ -109,4 +109,4 @@ std::unique_ptr<NotificationArea> createNotificationArea()
     return std::make_unique<SystemNotificationArea>();
 }
 
-#include "notification_area.moc"
+#include "qt_notification_area.moc"
