@@ -17,6 +17,7 @@
 #include "platform/single_instance.h"
 #include "settings/settings_layout.h"
 #include "temp_home.h"
+#include "test_files.h"
 
 namespace {
 
@@ -350,9 +351,7 @@ TEST(SingleInstance, RunningPlayerCarriesOnAndEndsInOrderOnSigterm)
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
 
-    QFile cfg(home.configDir() + QStringLiteral("/vadrel/vadrel.cfg"));
-    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
-    const QByteArray saved = cfg.readAll();
+    const QByteArray saved = readFile(home.configDir() + QStringLiteral("/vadrel/vadrel.cfg"));
     ASSERT_EQ(saved.size(), 3060);
     const TSettings back = overlaySettings(TSettings {}, saved);
     EXPECT_EQ(back.VisPluginsDir.text(), home.dataDir() + QStringLiteral("/vadrel/plugins"));

@@ -1,6 +1,5 @@
 // Download and submission jobs against a loopback server that plays the CDDB server: the exact
 // request bytes, every reply case, the stored entry, and hostile replies.
-#include <QFile>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -12,24 +11,12 @@
 #include "database/entry_store.h"
 #include "settings/settings_record.h"
 #include "temp_home.h"
+#include "test_files.h"
 
 namespace {
 
 const QString kQuery = QStringLiteral("cddb+query+0e02c302+2+150+17100+709");
 const QString kKey = QStringLiteral("2C4F1");
-
-QByteArray readData(const QString &relative)
-{
-    QFile file(QStringLiteral(VADREL_TEST_DATA_DIR "/cddb/") + relative);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return file.readAll();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class CDDBJobsTest : public ::testing::Test
 {
@@ -105,7 +92,7 @@ protected:
 TEST_F(CDDBJobsTest, DownloadStoresTheEntry)
 {
     server.enqueue("200 rock 0e02c302 Nordlys Ensemble / Winter Songs\r\n");
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     download();
     ASSERT_TRUE(waitForRun());
 
@@ -118,7 +105,7 @@ TEST_F(CDDBJobsTest, DownloadStoresTheEntry)
     EXPECT_EQ(run->status(), QStringLiteral("All jobs finished OK"));
     EXPECT_EQ(run->job(0).Category, QStringLiteral("rock"));
     EXPECT_EQ(statuses, QStringList { QStringLiteral("Accessing the CDDB server...") });
-    EXPECT_EQ(database().toStdString(), readData(QStringLiteral("download/rock_2tracks/cdplayer.ini")).toStdString());
+    expectGolden(database(), QStringLiteral("cddb/download/rock_2tracks/cdplayer.ini"));
 }
 
 TEST_F(CDDBJobsTest, DownloadOfTheDiscInTheDriveUpdatesIt)
@@ -131,7 +118,7 @@ TEST_F(CDDBJobsTest, DownloadOfTheDiscInTheDriveUpdatesIt)
     drive.AddTrack().Name = QStringLiteral("Track 3");
     CD = &drive;
     server.enqueue("200 rock 0e02c302 x\r\n");
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     download();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(drive.Artist, QStringLiteral("Nordlys Ensemble"));
@@ -220,7 +207,7 @@ TEST_F(CDDBJobsTest, MultipleMatchesChosenOrSkipped)
                                ".\r\n";
     choice = 1;
     server.enqueue(matches);
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     download();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(chooserLines.size(), 3);
@@ -289,7 +276,7 @@ TEST_F(CDDBJobsTest, AFailureDoesNotStopTheNextJobs)
 {
     server.enqueue("202 No match\r\n");
     server.enqueue("200 rock 0e02c302 x\r\n");
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     bool finishedOK = true;
     int finishes = 0;
     download();
@@ -311,7 +298,7 @@ TEST_F(CDDBJobsTest, RunWithoutAWindowFreesItselfAfterSuccess)
 {
     client = std::make_unique<CDDBClient>(store, messages);
     server.enqueue("200 rock 0e02c302 x\r\n");
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     download();
     QPointer<CDDBTransaction> alone = client->currentRun();
     ASSERT_TRUE(alone);
@@ -461,7 +448,7 @@ TEST_F(CDDBJobsTest, ReadReplyCannotBreakTheDatabase)
 TEST_F(CDDBJobsTest, AKeyThatCannotNameAnEntryStoresNothing)
 {
     server.enqueue("200 rock 0e02c302 x\r\n");
-    server.enqueue(readData(QStringLiteral("download/rock_2tracks/read_reply.txt")));
+    server.enqueue(readTestData(QStringLiteral("cddb/download/rock_2tracks/read_reply.txt")));
     download(2, QStringLiteral("AB]\nC"));
     ASSERT_TRUE(waitForRun());
     EXPECT_TRUE(result().startsWith(QStringLiteral("Failed (not stored)"))) << result().toStdString();

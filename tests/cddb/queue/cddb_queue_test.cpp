@@ -14,22 +14,9 @@
 #include "database/entry_store.h"
 #include "settings/settings_record.h"
 #include "temp_home.h"
+#include "test_files.h"
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class CDDBQueueTest : public ::testing::Test
 {
@@ -149,10 +136,10 @@ TEST_F(CDDBQueueTest, StartingAllTwiceAddsEveryJobTwice)
 
 TEST_F(CDDBQueueTest, DamagedSectionsTakeDefaults)
 {
-    writeFile(QueueFilePath(),
+    ASSERT_TRUE(writeFile(QueueFilePath(),
         "[NOQUERY]\nJobKind=0\nTracks=2\n"
         "[HUGE]\nJobKind=1\nTracks=4000000\nCDDBQuery=cddb+query+00000000+1+150+2\nRevision=x\n"
-        "[EMPTY]\n");
+        "[EMPTY]\n"));
     server.enqueue("500 Command syntax error\r\n");
     server.enqueue("200 ok\r\n");
     server.enqueue("500 Command syntax error\r\n");

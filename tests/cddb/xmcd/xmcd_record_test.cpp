@@ -1,5 +1,4 @@
 // The xmcd record in both directions against golden files, and its text helpers.
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include "cddb/cddb_job.h"
@@ -8,28 +7,9 @@
 #include "core/audio_cd.h"
 #include "database/entry_store.h"
 #include "platform/ini_file.h"
+#include "test_files.h"
 
 namespace {
-
-QByteArray readData(const QString &relative)
-{
-    QFile file(QStringLiteral(VADREL_TEST_DATA_DIR "/cddb/xmcd/") + relative);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return file.readAll();
-}
-
-// Writes `actual` beside the build when it differs, so that a changed layout can be looked at.
-void expectGolden(const QByteArray &actual, const QString &relative)
-{
-    const QByteArray expected = readData(relative);
-    if (actual != expected) {
-        QFile out(
-            QStringLiteral(VADREL_BINARY_DIR "/") + QString(relative).replace(QLatin1Char('/'), QLatin1Char('_')));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual);
-    }
-    EXPECT_EQ(actual.toStdString(), expected.toStdString()) << relative.toStdString();
-}
 
 TEST(XmcdField, SixtyCharacterPieces)
 {
@@ -128,7 +108,8 @@ TEST(XmcdRead, ContinuationLinesIntoAnEntry)
     disc.Category = QStringLiteral("rock");
     for (int i = 0; i < 10; ++i)
         disc.AddTrack();
-    ReadXmcdLines(disc, SplitReplyLines(DecodeReplyText(readData(QStringLiteral("read_continuations/reply.txt")), 4)));
+    ReadXmcdLines(disc,
+        SplitReplyLines(DecodeReplyText(readTestData(QStringLiteral("cddb/xmcd/read_continuations/reply.txt")), 4)));
 
     EXPECT_EQ(disc.Artist, QStringLiteral("The Long Named Orchestra of the NorthernLights"));
     EXPECT_EQ(disc.Title, QStringLiteral("Music for Quiet Rooms"));
@@ -139,7 +120,7 @@ TEST(XmcdRead, ContinuationLinesIntoAnEntry)
     ini.loadFromBytes({});
     WriteEntryTo(ini, disc);
     WriteOrderTo(ini, disc);
-    expectGolden(ini.toBytes(), QStringLiteral("read_continuations/cdplayer.ini"));
+    expectGolden(ini.toBytes(), QStringLiteral("cddb/xmcd/read_continuations/cdplayer.ini"));
 }
 
 TEST(XmcdRead, RevisionAndIndexEdges)
@@ -197,7 +178,7 @@ TEST(XmcdSubmission, GoldenText)
     job.TrackTitles = { job.Title, QStringLiteral("Café – Second"), QString() };
     job.TrackExt = { QString(), QStringLiteral("Tab\\there"), QString() };
 
-    expectGolden(SubmissionBody(SubmissionText(job)), QStringLiteral("submission_long_fields/expected.xmcd"));
+    expectGolden(SubmissionBody(SubmissionText(job)), QStringLiteral("cddb/xmcd/submission_long_fields/expected.xmcd"));
     // A character outside Windows-1252 sends the whole text as UTF-8.
     EXPECT_EQ(SubmissionBody(QStringLiteral("Ωmega é")), QStringLiteral("Ωmega é").toUtf8());
 }

@@ -10,8 +10,8 @@
 #include "fake_cd_device.h"
 #include "settings/settings_record.h"
 #include "temp_home.h"
+#include "test_files.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,12 +60,7 @@ protected:
         DeviceOpened = false;
         CD = nullptr;
     }
-    void setDatabase(const QByteArray &bytes)
-    {
-        QFile f(CdplayerIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void setDatabase(const QByteArray &bytes) { ASSERT_TRUE(writeFile(CdplayerIniPath(), bytes)); }
 };
 
 TEST_F(DiscLoaderTest, ReadsTrackTableIdentifiersAndEntry)

@@ -5,6 +5,7 @@
 #include "database/entry_store.h"
 #include "platform/ini_file.h"
 #include "temp_home.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,9 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString golden(const char *file)
 {
-    return QStringLiteral(VADREL_TEST_DATA_DIR "/database/store/") + QLatin1String(file);
+    return QStringLiteral("database/store/") + QLatin1String(file);
 }
 
 class EntryStoreTest : public ::testing::Test
@@ -36,13 +31,8 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(CreateCdplayerIni().ok); }
 
-    void setDatabase(const QByteArray &bytes)
-    {
-        QFile f(CdplayerIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-    QByteArray database() const { return readBytes(CdplayerIniPath()); }
+    void setDatabase(const QByteArray &bytes) { ASSERT_TRUE(writeFile(CdplayerIniPath(), bytes)); }
+    QByteArray database() const { return readFile(CdplayerIniPath()); }
 
     static QList<int> playlistOf(const TAudioCD &disc)
     {
@@ -79,7 +69,7 @@ TEST_F(EntryStoreTest, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
     QString notified;
     QObject::connect(&store, &::EntryStore::discChanged, [&](const QString &key) { notified = key; });
     ASSERT_TRUE(store.WriteEntry(disc).ok);
-    EXPECT_EQ(database(), readBytes(golden("new_entry/expected.ini")));
+    expectGolden(database(), golden("new_entry/expected.ini"));
     EXPECT_EQ(notified, QStringLiteral("2A3B4C"));
 
     TAudioCD again;
@@ -90,7 +80,7 @@ TEST_F(EntryStoreTest, UnknownDiscGetsDefaultsAndWriteEntryCreatesItsSection)
 
 TEST_F(EntryStoreTest, UpdatingAnEntryKeepsEverythingElse)
 {
-    setDatabase(readBytes(golden("update_entry/input.ini")));
+    setDatabase(readTestData(golden("update_entry/input.ini")));
     TAudioCD disc;
     disc.DiscKey = QStringLiteral("1F2E");
     ASSERT_TRUE(store.ReadEntry(disc));
@@ -113,7 +103,7 @@ TEST_F(EntryStoreTest, UpdatingAnEntryKeepsEverythingElse)
     for (int t : { 0, 2, 1 })
         disc.AddToPlaylist(t);
     ASSERT_TRUE(store.WriteEntry(disc).ok);
-    EXPECT_EQ(database(), readBytes(golden("update_entry/expected.ini")));
+    expectGolden(database(), golden("update_entry/expected.ini"));
 }
 
 TEST_F(EntryStoreTest, EntryRead)

@@ -13,22 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "test_files.h"
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 IniFile fromBytes(const QByteArray &bytes)
 {
@@ -37,9 +24,9 @@ IniFile fromBytes(const QByteArray &bytes)
     return ini;
 }
 
-QString goldenDir(const char *name)
+QString goldenFile(const char *name, const char *file)
 {
-    return QStringLiteral(VADREL_TEST_DATA_DIR "/platform/ini/") + QLatin1String(name);
+    return QStringLiteral("platform/ini/%1/%2").arg(QLatin1String(name), QLatin1String(file));
 }
 
 // --- reading ------------------------------------------------------------------------------------
@@ -315,18 +302,15 @@ TEST_P(IniGolden, SaveMatchesExpectedFile)
     const GoldenCase &c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cdplayer.ini"));
-    const QByteArray input = readBytes(goldenDir(c.name) + QStringLiteral("/input.ini"));
+    const QByteArray input = readTestData(goldenFile(c.name, "input.ini"));
     ASSERT_FALSE(input.isEmpty());
-    writeBytes(path, input);
+    ASSERT_TRUE(writeFile(path, input));
     IniFile ini(path);
     c.edit(ini);
     ASSERT_TRUE(ini.save().ok) << ini.errorText().toStdString();
-    const QString expectedPath = goldenDir(c.name) + QStringLiteral("/expected.ini");
-    if (qEnvironmentVariableIsSet("VADREL_UPDATE_GOLDEN"))
-        writeBytes(expectedPath, readBytes(path));
-    EXPECT_EQ(readBytes(path), readBytes(expectedPath)) << c.name;
+    expectGolden(readFile(path), goldenFile(c.name, "expected.ini"));
     // What was saved reads back the same through a fresh load.
-    EXPECT_EQ(IniFile(path).toBytes(), readBytes(path));
+    EXPECT_EQ(IniFile(path).toBytes(), readFile(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IniGolden,
@@ -387,14 +371,14 @@ TEST_F(IniOnDisk, MissingFileReadsEmptyAndSaveCreatesIt)
     EXPECT_FALSE(QFile::exists(path));
     ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_TRUE(ini.save().ok);
-    EXPECT_EQ(readBytes(path), QByteArray("[A]\nk=v\n"));
+    EXPECT_EQ(readFile(path), QByteArray("[A]\nk=v\n"));
     EXPECT_FALSE(ini.isModified());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
 TEST_F(IniOnDisk, NoticesChangesOnDiskAndReReads)
 {
-    writeBytes(path, "[A]\nk=1\n");
+    ASSERT_TRUE(writeFile(path, "[A]\nk=1\n"));
     IniFile ini(path);
     EXPECT_FALSE(ini.changedOnDisk());
     IniFile other(path);
@@ -408,7 +392,7 @@ TEST_F(IniOnDisk, NoticesChangesOnDiskAndReReads)
 
 TEST_F(IniOnDisk, SaveAppliesOurChangesToAFileChangedMeanwhile)
 {
-    writeBytes(path, "[A]\nk=1\n[B]\nk=1\n");
+    ASSERT_TRUE(writeFile(path, "[A]\nk=1\n[B]\nk=1\n"));
     IniFile ours(path);
     ours.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("ours"));
     ours.eraseSection(QStringLiteral("B"));
@@ -416,12 +400,12 @@ TEST_F(IniOnDisk, SaveAppliesOurChangesToAFileChangedMeanwhile)
     theirs.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("theirs"));
     ASSERT_TRUE(theirs.save().ok);
     ASSERT_TRUE(ours.save().ok);
-    EXPECT_EQ(readBytes(path), QByteArray("[A]\nk=ours\n[C]\nk=theirs\n"));
+    EXPECT_EQ(readFile(path), QByteArray("[A]\nk=ours\n[C]\nk=theirs\n"));
 }
 
 TEST_F(IniOnDisk, KeepsThePermissionsOfTheFile)
 {
-    writeBytes(path, "[A]\nk=1\n");
+    ASSERT_TRUE(writeFile(path, "[A]\nk=1\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
     IniFile ini(path);
     ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2"));
@@ -461,7 +445,7 @@ TEST_F(IniOnDisk, ShortWriteFailsTheSaveAndKeepsTheOldFile)
     QByteArray original;
     for (int i = 0; i < 2000; ++i)
         original += "[D" + QByteArray::number(i) + "]\nTITLE=Title " + QByteArray::number(i) + "\n";
-    writeBytes(path, original);
+    ASSERT_TRUE(writeFile(path, original));
     ASSERT_GT(original.size(), 32 * 1024);
 
     const pid_t child = fork();
@@ -482,7 +466,7 @@ TEST_F(IniOnDisk, ShortWriteFailsTheSaveAndKeepsTheOldFile)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "the save must fail with a reason";
-    EXPECT_EQ(readBytes(path), original);
+    EXPECT_EQ(readFile(path), original);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 

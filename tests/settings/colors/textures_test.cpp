@@ -10,6 +10,7 @@
 #include "settings/color_schemes_image.h"
 #include "settings/settings_record.h"
 #include "settings/textures.h"
+#include "test_files.h"
 
 namespace {
 
@@ -92,9 +93,7 @@ TEST(LoadTexture, FailuresKeepThePreviousPicture)
     const QImage previous = BuiltinTexture(QStringLiteral("WOOD2"));
     auto write = [&dir](const char *name, const QByteArray &data) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
+        EXPECT_TRUE(writeFile(path, data));
         return path;
     };
     QByteArray png;
@@ -156,10 +155,7 @@ TEST(LoadTexture, OversizedPictureIsRefused)
     memcpy(data.data() + 22, &huge, 4);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("huge.bmp"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
+    ASSERT_TRUE(writeFile(path, data));
     QString error;
     EXPECT_TRUE(LoadPictureFile(path, &error).isNull());
     EXPECT_FALSE(error.isEmpty());

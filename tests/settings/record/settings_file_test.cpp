@@ -11,22 +11,9 @@
 #include "settings/settings_file.h"
 #include "settings/settings_layout.h"
 #include "temp_home.h"
+#include "test_files.h"
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class SettingsFileTest : public ::testing::Test
 {
@@ -56,7 +43,7 @@ TEST_F(SettingsFileTest, FirstRunKeepsDefaultsAndTheFirstSaveCreates3060Bytes)
     EXPECT_FALSE(QFile::exists(path));
 
     EXPECT_TRUE(file.SaveSettings().ok);
-    const QByteArray saved = readAll(path);
+    const QByteArray saved = readFile(path);
     EXPECT_EQ(saved.size(), 3060);
     EXPECT_EQ(saved, encodeSettings(TSettings {}));
 }
@@ -67,8 +54,8 @@ TEST_F(SettingsFileTest, PasswordLivesInTheStoreNotInTheFile)
     Settings.ProxyUserPass.set(QStringLiteral("s3cret"));
     TSettingsFile file(path, &store);
     ASSERT_TRUE(file.SaveSettings().ok);
-    EXPECT_EQ(readAll(path).mid(0x660, 256), QByteArray(256, '\0'));
-    EXPECT_FALSE(readAll(path).contains("s3cret"));
+    EXPECT_EQ(readFile(path).mid(0x660, 256), QByteArray(256, '\0'));
+    EXPECT_FALSE(readFile(path).contains("s3cret"));
     EXPECT_EQ(store.entries.value(kProxyPasswordKey), QStringLiteral("s3cret"));
 
     Settings = TSettings {};
@@ -87,7 +74,7 @@ TEST_F(SettingsFileTest, PasswordNotKeptWhenSavePasswordIsOff)
     TSettingsFile file(path, &store);
     ASSERT_TRUE(file.SaveSettings().ok);
     EXPECT_FALSE(store.entries.contains(kProxyPasswordKey));
-    EXPECT_FALSE(readAll(path).contains("typed this run"));
+    EXPECT_FALSE(readFile(path).contains("typed this run"));
 
     Settings = TSettings {};
     TSettingsFile next(path, &store);
@@ -100,7 +87,7 @@ TEST_F(SettingsFileTest, AFailedReadNeverDeletesTheStoredPassword)
 {
     TSettings saved;
     saved.SavePassword = true;
-    writeFile(path, encodeSettings(saved));
+    ASSERT_TRUE(writeFile(path, encodeSettings(saved)));
     store.entries.insert(kProxyPasswordKey, QStringLiteral("keep me"));
 
     store.available = false; // the desktop's store does not answer at start
@@ -123,7 +110,7 @@ TEST_F(SettingsFileTest, WithoutAStoreThePasswordStaysInMemoryOnly)
     TSettingsFile file(path, &store);
     EXPECT_TRUE(file.SaveSettings().ok);
     EXPECT_EQ(Settings.ProxyUserPass.text(), QStringLiteral("only in memory"));
-    EXPECT_FALSE(readAll(path).contains("only in memory"));
+    EXPECT_FALSE(readFile(path).contains("only in memory"));
 }
 
 TEST_F(SettingsFileTest, UnreadableFileStartsWithDefaultsAndSaysSoOnce)
@@ -144,7 +131,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFile)
 {
     TSettings old;
     old.SeekDelta = 9;
-    writeFile(path, encodeSettings(old));
+    ASSERT_TRUE(writeFile(path, encodeSettings(old)));
     Settings.SeekDelta = 3;
 
     // A file-size limit makes the write stop short, like a full disk.
@@ -162,7 +149,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFile)
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.report);
-    EXPECT_EQ(readAll(path), encodeSettings(old));
+    EXPECT_EQ(readFile(path), encodeSettings(old));
     // No temporary file is left behind.
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
