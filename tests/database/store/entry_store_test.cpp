@@ -3,17 +3,14 @@
 #include "core/audio_cd.h"
 #include "core/message_dlg.h"
 #include "database/entry_store.h"
+#include "file_size_limit.h"
 #include "platform/ini_file.h"
 #include "temp_home.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -241,40 +238,29 @@ TEST_F(EntryStoreTest, FailedSaveKeepsTheOldDatabase)
         original += "[" + QByteArray::number(i, 16) + "]\nTITLE=Title " + QByteArray::number(i) + "\n";
     setDatabase(original);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit { 16 * 1024, 16 * 1024 };
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const int code = [] {
-            TMessageRequest shown;
-            MessageDialogs recorder([&](const TMessageRequest &request) {
-                shown = request;
-                return TMessageAnswer { mrOk, false };
-            });
-            ::EntryStore store(recorder);
-            TAudioCD disc;
-            disc.DiscKey = QStringLiteral("5");
-            if (!store.ReadEntry(disc))
-                return 1;
-            disc.Title = QStringLiteral("changed");
-            const SaveResult result = store.WriteEntry(disc);
-            if (result.ok || result.error.isEmpty())
-                return 2;
-            if (shown.type != mtError || !shown.message.contains(result.error))
-                return 4; // the user is told, with the reason
-            TAudioCD again;
-            again.DiscKey = QStringLiteral("5");
-            store.ReadEntry(again);
-            return again.Title == QStringLiteral("Title 5") ? 0 : 3;
-        }();
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int code = runWithFileSizeLimit(16 * 1024, [] {
+        TMessageRequest shown;
+        MessageDialogs recorder([&](const TMessageRequest &request) {
+            shown = request;
+            return TMessageAnswer { mrOk, false };
+        });
+        ::EntryStore store(recorder);
+        TAudioCD disc;
+        disc.DiscKey = QStringLiteral("5");
+        if (!store.ReadEntry(disc))
+            return 1;
+        disc.Title = QStringLiteral("changed");
+        const SaveResult result = store.WriteEntry(disc);
+        if (result.ok || result.error.isEmpty())
+            return 2;
+        if (shown.type != mtError || !shown.message.contains(result.error))
+            return 4; // the user is told, with the reason
+        TAudioCD again;
+        again.DiscKey = QStringLiteral("5");
+        store.ReadEntry(again);
+        return again.Title == QStringLiteral("Title 5") ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(database(), original);
     const QStringList files = QDir(QFileInfo(CdplayerIniPath()).path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files, QStringList { QStringLiteral("cdplayer.ini") });

@@ -5,14 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "file_size_limit.h"
 #include "test_files.h"
 
 namespace {
@@ -448,24 +445,13 @@ TEST_F(IniOnDisk, ShortWriteFailsTheSaveAndKeepsTheOldFile)
     ASSERT_TRUE(writeFile(path, original));
     ASSERT_GT(original.size(), 32 * 1024);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit { 16 * 1024, 16 * 1024 };
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const int code = [&] {
-            IniFile ini(path);
-            ini.writeString(QStringLiteral("D5"), QStringLiteral("TITLE"), QStringLiteral("changed"));
-            const SaveResult result = ini.save();
-            return result.ok ? 0 : (result.error.isEmpty() ? 2 : 3);
-        }();
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << "the save must fail with a reason";
+    const int code = runWithFileSizeLimit(16 * 1024, [&] {
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("D5"), QStringLiteral("TITLE"), QStringLiteral("changed"));
+        const SaveResult result = ini.save();
+        return result.ok ? 0 : (result.error.isEmpty() ? 2 : 3);
+    });
+    EXPECT_EQ(code, 3) << "the save must fail with a reason";
     EXPECT_EQ(readFile(path), original);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }

@@ -4,9 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 
+#include "file_size_limit.h"
 #include "platform/testing/memory_credential_store.h"
 #include "settings/settings_file.h"
 #include "settings/settings_layout.h"
@@ -135,17 +134,11 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFile)
     Settings.SeekDelta = 3;
 
     // A file-size limit makes the write stop short, like a full disk.
-    struct rlimit saved
-    { };
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = saved;
-    tight.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &tight);
-    TSettingsFile file(path, &store);
-    const auto result = file.SaveSettings();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const TSettingsFile::Result result = [&] {
+        const FileSizeLimit fullDisk(1000);
+        TSettingsFile file(path, &store);
+        return file.SaveSettings();
+    }();
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.report);
