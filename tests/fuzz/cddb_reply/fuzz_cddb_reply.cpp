@@ -2,17 +2,12 @@
 // give a bounded reaction whose texts can stand in a request, a result line and a file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "cddb/cddb_protocol.h"
 
-namespace {
+#include "../fuzz_check.h"
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void checkOneLine(const QString &text)
 {

@@ -2,15 +2,9 @@
 // untouched, and keep a value written into them readable, also after a fresh parse.
 #include "platform/ini_file.h"
 
-#include <cstdlib>
+#include "../fuzz_check.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Values are read without the blanks and tabs around them.
 QString trimBlanks(const QString &s)

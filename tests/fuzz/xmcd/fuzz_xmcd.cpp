@@ -2,20 +2,15 @@
 // texts written back as a submission read again without growing.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "cddb/cddb_job.h"
 #include "cddb/cddb_protocol.h"
 #include "cddb/xmcd_record.h"
 #include "core/audio_cd.h"
 
-namespace {
+#include "../fuzz_check.h"
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void checkField(const QString &text)
 {
