@@ -4,7 +4,6 @@
 #include "cd_test_images.h"
 
 #include "platform/cd_device.h"
-#include "platform/cd_device_factory.h"
 #include "sound_monitor.h"
 
 #include <QElapsedTimer>
@@ -111,10 +110,7 @@ TEST(CdSoundServerLoss, PlaysOnSilentlyAndTheSoundReturnsWithTheServer)
 
     TestImages images;
     const QString cue = images.write(QStringLiteral("disc"), { ImageTrack::tone(60, 440) });
-    CdDeviceParts parts;
-    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
-    auto device = createCdDevice(std::move(parts));
-    device->configure(QStringLiteral("D:"));
+    auto device = createDeviceForImage(cue);
     ASSERT_TRUE(device->open());
     ASSERT_TRUE(device->play());
     ASSERT_EQ(device->lastError(), cdeNone);

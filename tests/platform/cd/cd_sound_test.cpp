@@ -4,7 +4,6 @@
 #include "cd_test_images.h"
 
 #include "platform/cd_device.h"
-#include "platform/cd_device_factory.h"
 #include "platform/pulse_audio_output.h"
 #include "sound_monitor.h"
 
@@ -85,10 +84,7 @@ protected:
             GTEST_SKIP() << "needs the private sound server (VADREL_TEST_PULSE)";
         const QString cue = m_images.write(QStringLiteral("disc"),
             { ImageTrack::tone(6, 440), ImageTrack::tone(12, 1000), ImageTrack::tone(6, 2000) });
-        CdDeviceParts parts;
-        parts.drives = [cue] { return CdDriveTable({}, { cue }); };
-        m_device = createCdDevice(std::move(parts));
-        m_device->configure(QStringLiteral("D:"));
+        m_device = createDeviceForImage(cue);
         ASSERT_TRUE(m_device->open()) << m_device->errorText(m_device->lastError()).toStdString();
     }
 
@@ -164,10 +160,7 @@ TEST(CdWithoutSoundServer, KeepsTimeAndSaysThereIsNoOutput)
     const PulseServerOverride noServer(QStringLiteral("unix:/nonexistent/vadrel-no-server"));
     TestImages images;
     const QString cue = images.write(QStringLiteral("disc"), { ImageTrack::tone(10, 440) });
-    CdDeviceParts parts;
-    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
-    auto device = createCdDevice(std::move(parts));
-    device->configure(QStringLiteral("D:"));
+    auto device = createDeviceForImage(cue);
     ASSERT_TRUE(device->open());
     QElapsedTimer elapsed;
     elapsed.start();

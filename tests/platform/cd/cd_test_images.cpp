@@ -1,8 +1,10 @@
 // Disc images for the CD device tests.
 #include "cd_test_images.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include "platform/cd_device_factory.h"
+#include "test_files.h"
 
 QString TestImages::write(const QString &name, const QList<ImageTrack> &tracks)
 {
@@ -14,8 +16,16 @@ QString TestImages::write(const QString &name, const QList<ImageTrack> &tracks)
 
 QString TestImages::writeText(const QString &name, const QByteArray &text)
 {
-    QFile file(m_dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    return file.fileName();
+    const QString path = m_dir.filePath(name);
+    EXPECT_TRUE(writeFile(path, text));
+    return path;
+}
+
+std::unique_ptr<CdDevice> createDeviceForImage(const QString &cue)
+{
+    CdDeviceParts parts;
+    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
+    std::unique_ptr<CdDevice> device = createCdDevice(std::move(parts));
+    device->configure(QStringLiteral("D:"));
+    return device;
 }

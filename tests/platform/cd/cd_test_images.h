@@ -1,9 +1,11 @@
 // Disc images shared by the CD device tests, written into a temporary folder per test.
 #pragma once
 
+#include "platform/cd_device.h"
 #include "platform/testing/disc_image_writer.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 class TestImages
 {
@@ -17,3 +19,7 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The program's own CD device with one drive, D:, that holds the image `cue`; configured for D:,
+// not yet opened.
+std::unique_ptr<CdDevice> createDeviceForImage(const QString &cue);
