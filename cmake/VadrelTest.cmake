@@ -17,7 +17,9 @@ function(vadrel_add_test)
   if("sound" IN_LIST T_LABELS)
     list(APPEND properties RESOURCE_LOCK vadrel_sound_sink)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # A parameterised test is named by its suite's name generator (see case_names.h), not by a dump
+  # of its parameter's bytes.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # vadrel_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir])

@@ -1,5 +1,6 @@
 // The disc model, the program's generator and the disc identifiers, with the CDDB id checked
 // against libdiscid over many generated tables of contents.
+#include "case_names.h"
 #include "core/audio_cd.h"
 #include "core/disc_identifiers.h"
 #include "core/random.h"
@@ -108,6 +109,7 @@ TEST(AudioCD, TotalsFollowTheTracks)
 
 struct KeyCase
 {
+    const char *what;
     const char *identity;
     const char *key;
 };
@@ -122,11 +124,15 @@ TEST_P(DiscKeyCases, FromMediaIdentity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiscKeyCases,
-    ::testing::Values(KeyCase { "255", "FF" }, KeyCase { "4000000000", "???????" }, KeyCase { "0", "0" },
-        KeyCase { "2147483647", "7FFFFFFF" }, KeyCase { "2147483648", "???????" }, KeyCase { "-1", "FFFFFFFF" },
-        KeyCase { "", "???????" }, KeyCase { "12ab", "???????" }, KeyCase { "0x10", "???????" },
-        // only the first 20 characters count
-        KeyCase { "00000000000000000255999", "FF" }, KeyCase { "123456789012345678901", "???????" }));
+    ::testing::Values(KeyCase { "decimal in hex", "255", "FF" },
+        KeyCase { "far beyond the largest integer is unknown", "4000000000", "???????" }, KeyCase { "zero", "0", "0" },
+        KeyCase { "largest integer", "2147483647", "7FFFFFFF" },
+        KeyCase { "one beyond the largest integer is unknown", "2147483648", "???????" },
+        KeyCase { "minus one is 32 set bits", "-1", "FFFFFFFF" }, KeyCase { "empty is unknown", "", "???????" },
+        KeyCase { "letters are unknown", "12ab", "???????" }, KeyCase { "hex is unknown", "0x10", "???????" },
+        KeyCase { "only the first 20 characters count", "00000000000000000255999", "FF" },
+        KeyCase { "first 20 digits too large are unknown", "123456789012345678901", "???????" }),
+    CaseNameFromWhat());
 
 TEST(CDDB, DigitSum)
 {

@@ -1,5 +1,6 @@
 // The disc entry store over a real cdplayer.ini in a private data folder: defaults of unknown
 // discs, the layout WriteEntry writes, the play order rules, and saves that fail.
+#include "case_names.h"
 #include "core/audio_cd.h"
 #include "core/message_dlg.h"
 #include "database/entry_store.h"
@@ -159,6 +160,7 @@ TEST_F(EntryStoreTest, TracksOfTheDriveKeepTheirTimes)
 
 struct OrderCase
 {
+    const char *what;
     const char *numplay;
     const char *order;
     QList<int> expected;
@@ -178,10 +180,16 @@ TEST_P(EntryOrder, ScansTheOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryOrder,
-    ::testing::Values(OrderCase { "2", "3,1;2", { 3, 1 } }, OrderCase { "3", "0 2 1 ", { 0, 2, 1 } },
-        OrderCase { "5", "4 3", { 4, 3 } }, OrderCase { "0", "1 2", {} }, OrderCase { "x", "1 2", {} },
-        OrderCase { "-3", "1 2", {} }, OrderCase { "3", "1 99999999999 2", { 1, 0, 2 } },
-        OrderCase { "3", "a7b8c", { 7, 8 } }, OrderCase { "2", "", {} }));
+    ::testing::Values(OrderCase { "NUMPLAY entries with any separators", "2", "3,1;2", { 3, 1 } },
+        OrderCase { "trailing blank", "3", "0 2 1 ", { 0, 2, 1 } },
+        OrderCase { "fewer entries than NUMPLAY", "5", "4 3", { 4, 3 } },
+        OrderCase { "NUMPLAY zero is an empty list", "0", "1 2", {} },
+        OrderCase { "NUMPLAY no number is an empty list", "x", "1 2", {} },
+        OrderCase { "negative NUMPLAY is an empty list", "-3", "1 2", {} },
+        OrderCase { "too large an entry reads as zero", "3", "1 99999999999 2", { 1, 0, 2 } },
+        OrderCase { "letters separate entries", "3", "a7b8c", { 7, 8 } },
+        OrderCase { "empty ORDER is an empty list", "2", "", {} }),
+    CaseNameFromWhat());
 
 TEST_F(EntryStoreTest, ReadingAnEntryTwiceDoesNotRepeatThePlaylist)
 {

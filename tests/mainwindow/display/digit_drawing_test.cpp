@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "case_names.h"
 #include "mainwindow/digit_drawing.h"
 
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Display, NumberGlyphsTest,
         GlyphCase { "zero with blanks", 0, 2, true, { B, 0 } },
         GlyphCase { "zero with zeros", 0, 3, false, { 0, 0, 0 } },
         GlyphCase { "wider than the places", 1234, 3, true, { 2, 3, 4 } },
-        GlyphCase { "percent 100", 100, 3, true, { 1, 0, 0 } }));
+        GlyphCase { "percent 100", 100, 3, true, { 1, 0, 0 } }),
+    CaseNameFromWhat());
 
 // A digit set whose glyph g is filled with the grey level g, so the drawn glyph can be read back.
 QImage numberedSet(int w, int h)

@@ -1,6 +1,7 @@
 // The named elements of the main window stand where the layout puts them, in every view.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "main_window_rig.h"
 #include "settings/settings_record.h"
 #include "toolkit/caption_button.h"
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ElementPlacesTest,
                 { "NavigatePanel", { 73, 0, 275, 37 } }, { "NavButton4", { 73 + 138, 3, 44, 31 } },
                 { "NavButton5", kNone }, { "NavButton6", kNone }, { "NavButton7", { 73 + 183, 3, 44, 31 } },
                 { "NavButton8", { 73 + 228, 3, 44, 31 } }, { "DigitalPanel", kNone }, { "CDTitlePanel", kNone },
-                { "LeftFader", kNone } } }));
+                { "LeftFader", kNone } } }),
+    CaseNameFromWhat());
 
 TEST(MainWindowElements, HintsOfTheDisplay)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "case_names.h"
 #include "file_size_limit.h"
 #include "test_files.h"
 
@@ -58,11 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead,
         ReadCase { "no final line end", "[A]\nk=v", "A", "k", "v" },
         ReadCase { "UTF-8 byte order mark", "\xEF\xBB\xBF[A]\nk=v\n", "A", "k", "v" },
         ReadCase { "comment is no key", "[A]\n;k=v\n#j=w\n", "A", "k", "<default>" },
-        ReadCase { "value with =", "[A]\nk=a=b\n", "A", "k", "a=b" },
+        ReadCase { "value with an equals sign", "[A]\nk=a=b\n", "A", "k", "a=b" },
         ReadCase { "empty value exists", "[A]\nk=\n", "A", "k", "" },
         ReadCase { "header with blanks", "  [ A ] trailing\nk=v\n", "A", "k", "v" },
-        ReadCase { "[ without ] is no header", "[A]\n[B\nk=v\n", "A", "k", "v" },
-        ReadCase { "[ inside a value", "[A]\nk=[x]\n[B]\nk=y\n", "A", "k", "[x]" },
+        ReadCase { "open bracket without a close is no header", "[A]\n[B\nk=v\n", "A", "k", "v" },
+        ReadCase { "bracket inside a value", "[A]\nk=[x]\n[B]\nk=y\n", "A", "k", "[x]" },
         ReadCase { "key before any section", "k=v\n[A]\nj=w\n", "A", "k", "<default>" },
         ReadCase { "first of duplicate sections", "[A]\nk=1\n[B]\n[a]\nk=2\nj=3\n", "A", "k", "1" },
         ReadCase { "duplicate section keys stay hidden", "[A]\nk=1\n[a]\nj=3\n", "A", "j", "<default>" },
@@ -71,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead,
         ReadCase { "zero byte in a value", QByteArray("[A]\nk=a\0b\n", 10), "A", "k", QString::fromUtf8("a\0b", 3) },
         ReadCase { "non-ASCII names ignore case", "[\xC3\x84rger]\n\xC3\x9C=v\n", "\xC3\xA4RGER", "\xC3\xBC", "v" },
         ReadCase { "Windows-1252 file", "[A]\nk=Caf\xE9 \x80\n", "A", "k", QStringLiteral("Caf\u00e9 \u20ac") },
-        ReadCase { "key line of garbage", "[A]\n\x01\x02\xFF\xFE\nk=v\n", "A", "k", "v" }));
+        ReadCase { "key line of garbage", "[A]\n\x01\x02\xFF\xFE\nk=v\n", "A", "k", "v" }),
+    CaseNameFromWhat());
 
 struct IntegerCase
 {
+    const char *what;
     const char *text;
     int expected; // with default -99
 };
@@ -89,13 +92,19 @@ TEST_P(IniInteger, ParsesDecimalAndHex)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
-    ::testing::Values(IntegerCase { "12", 12 }, IntegerCase { "-5", -5 }, IntegerCase { "+7", 7 },
-        IntegerCase { "  42  ", 42 }, IntegerCase { "0x1F", 31 }, IntegerCase { "0XfF", 255 },
-        IntegerCase { "0xFFFFFFFF", -1 }, IntegerCase { "0x100000000", -99 }, IntegerCase { "0x", -99 },
-        IntegerCase { "abc", -99 }, IntegerCase { "", -99 }, IntegerCase { "12abc", -99 },
-        IntegerCase { "2147483647", 2147483647 }, IntegerCase { "2147483648", -99 },
-        IntegerCase { "-2147483648", INT32_MIN }, IntegerCase { "99999999999999999999", -99 },
-        IntegerCase { "1 2", -99 }));
+    ::testing::Values(IntegerCase { "decimal", "12", 12 }, IntegerCase { "negative", "-5", -5 },
+        IntegerCase { "plus sign", "+7", 7 }, IntegerCase { "blanks around", "  42  ", 42 },
+        IntegerCase { "hex", "0x1F", 31 }, IntegerCase { "hex with capital X and mixed digits", "0XfF", 255 },
+        IntegerCase { "hex of 32 set bits is minus one", "0xFFFFFFFF", -1 },
+        IntegerCase { "hex beyond 32 bits is no number", "0x100000000", -99 },
+        IntegerCase { "hex prefix alone is no number", "0x", -99 }, IntegerCase { "letters are no number", "abc", -99 },
+        IntegerCase { "empty is no number", "", -99 }, IntegerCase { "trailing letters make no number", "12abc", -99 },
+        IntegerCase { "largest integer", "2147483647", 2147483647 },
+        IntegerCase { "one beyond the largest is no number", "2147483648", -99 },
+        IntegerCase { "smallest integer", "-2147483648", INT32_MIN },
+        IntegerCase { "twenty digits are no number", "99999999999999999999", -99 },
+        IntegerCase { "two numbers are no number", "1 2", -99 }),
+    CaseNameFromWhat());
 
 TEST(IniFile, ListsSectionsAndKeysInFileOrderOnce)
 {
