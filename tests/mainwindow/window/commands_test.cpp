@@ -15,6 +15,8 @@
 #include "core/playback_state.h"
 #include "main_window_rig.h"
 #include "mainwindow/banner_menu.h"
+#include "mainwindow/display_widgets.h"
+#include "mainwindow/title_fade.h"
 #include "settings/settings_record.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/glyph_track_bar.h"
@@ -49,7 +51,7 @@ protected:
         }
         send(QEvent::KeyRelease, key, Qt::NoModifier);
     }
-    QString title() const { return form.panelText(TTitlePanel::DiscTitle); }
+    QString title() const { return rig.panelText(TTitlePanel::DiscTitle); }
 };
 
 // Each letter key presses its button while down and runs its command once, on the key press.
@@ -71,11 +73,11 @@ TEST_F(MainWindowCommands, LetterKeysPressTheirButtonsAndRunOnce)
     };
     for (const Case &c : cases) {
         press(c.key);
-        EXPECT_TRUE(form.navButton(c.tag)->Pressed()) << c.tag;
-        EXPECT_TRUE(form.navButtonLit(c.tag)) << c.tag;
+        EXPECT_TRUE(rig.navButton(c.tag)->Pressed()) << c.tag;
+        EXPECT_TRUE(rig.navLampLit(c.tag)) << c.tag;
         EXPECT_TRUE(c.after(rig)) << c.tag;
         release(c.key);
-        EXPECT_FALSE(form.navButton(c.tag)->Pressed()) << c.tag;
+        EXPECT_FALSE(rig.navButton(c.tag)->Pressed()) << c.tag;
         rig.tick();
     }
 }
@@ -85,21 +87,21 @@ TEST_F(MainWindowCommands, TransportLampsFollowTheDevice)
     press(Qt::Key_P);
     release(Qt::Key_P);
     rig.run(2000);
-    EXPECT_EQ(form.transportLamps(), tlPlay);
-    EXPECT_TRUE(form.navButtonLit(2));
-    EXPECT_FALSE(form.navButtonLit(1));
+    EXPECT_EQ(rig.transportLamps(), tlPlay);
+    EXPECT_TRUE(rig.navLampLit(2));
+    EXPECT_FALSE(rig.navLampLit(1));
     press(Qt::Key_U);
     release(Qt::Key_U);
     rig.tick();
-    EXPECT_EQ(form.transportLamps(), tlPlay | tlPause);
-    EXPECT_TRUE(form.navButtonLit(3));
+    EXPECT_EQ(rig.transportLamps(), tlPlay | tlPause);
+    EXPECT_TRUE(rig.navLampLit(3));
 }
 
 TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
 {
     Settings.SeekDelta = 2;
     press(Qt::Key_F);
-    EXPECT_TRUE(form.navButton(6)->Pressed());
+    EXPECT_TRUE(rig.navButton(6)->Pressed());
     EXPECT_TRUE(rig.engine->SeekInProgress);
     for (int i = 0; i < 5; ++i)
         rig.engine->SeekTick();
@@ -108,12 +110,12 @@ TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
     rig.tick();
     EXPECT_EQ(rig.engine->Display.Seconds, 10);
     release(Qt::Key_F);
-    EXPECT_FALSE(form.navButton(6)->Pressed());
+    EXPECT_FALSE(rig.navButton(6)->Pressed());
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 10);
     // Holding B goes back the same way.
     press(Qt::Key_B);
-    EXPECT_TRUE(form.navButton(5)->Pressed());
+    EXPECT_TRUE(rig.navButton(5)->Pressed());
     rig.engine->SeekTick();
     release(Qt::Key_B);
     EXPECT_EQ(rig.seconds(), 8);
@@ -121,10 +123,10 @@ TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
 
 TEST_F(MainWindowCommands, ForwardButtonHeldWithTheMouse)
 {
-    QTest::mousePress(form.navButton(6), Qt::LeftButton);
+    QTest::mousePress(rig.navButton(6), Qt::LeftButton);
     EXPECT_TRUE(rig.engine->SeekInProgress);
     rig.engine->SeekTick();
-    QTest::mouseRelease(form.navButton(6), Qt::LeftButton);
+    QTest::mouseRelease(rig.navButton(6), Qt::LeftButton);
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 2);
 }
@@ -135,12 +137,12 @@ TEST_F(MainWindowCommands, ShiftShowsTheForcedEjectAndShiftJEjectsAnOpenDoorAgai
     release(Qt::Key_J);
     ASSERT_EQ(rig.mode(), int(CdMode::Open));
     press(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_TRUE(form.navButtonLit(8));
+    EXPECT_TRUE(rig.navLampLit(8));
     press(Qt::Key_J, Qt::ShiftModifier);
     EXPECT_EQ(rig.mode(), int(CdMode::Open));
     release(Qt::Key_J, Qt::ShiftModifier);
     release(Qt::Key_Shift);
-    EXPECT_FALSE(form.navButtonLit(8));
+    EXPECT_FALSE(rig.navLampLit(8));
     // Without Shift the door closes.
     press(Qt::Key_J);
     release(Qt::Key_J);
@@ -230,7 +232,7 @@ TEST_F(MainWindowCommands, ShortcutsRunWhenTheirModifiersComeUpBeforeTheKey)
     send(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
     send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(rig.mode(), int(CdMode::Stopped));
-    EXPECT_FALSE(form.navButton(1)->Pressed());
+    EXPECT_FALSE(rig.navButton(1)->Pressed());
     EXPECT_EQ(setups, 1);
 }
 
@@ -241,16 +243,16 @@ TEST_F(MainWindowCommands, HeldKeysRepeatTheirCommands)
     form.hooks.createToolWindow = [](int) -> TPrimForm * { return nullptr; };
     hold(Qt::Key_N, 2);
     EXPECT_EQ(rig.track(), 4) << "Next, then two repeats";
-    EXPECT_FALSE(form.navButton(7)->Pressed());
+    EXPECT_FALSE(rig.navButton(7)->Pressed());
 
     rig.tick();
     send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier);
     rig.tick();
     send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier, 0, true);
     send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, 0, true);
-    EXPECT_TRUE(form.navButton(4)->Pressed()) << "the button stays down between the repeats";
+    EXPECT_TRUE(rig.navButton(4)->Pressed()) << "the button stays down between the repeats";
     send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier);
-    EXPECT_FALSE(form.navButton(4)->Pressed());
+    EXPECT_FALSE(rig.navButton(4)->Pressed());
     EXPECT_EQ(rig.track(), 2) << "Previous, then one repeat";
 
     bool muted = false;
@@ -272,7 +274,7 @@ TEST_F(MainWindowCommands, HeldKeysRepeatTheirCommands)
     EXPECT_TRUE(rig.engine->SeekInProgress) << "a repeat's release does not end the seek";
     send(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, 0, true);
     rig.engine->SeekTick();
-    EXPECT_TRUE(form.navButton(6)->Pressed());
+    EXPECT_TRUE(rig.navButton(6)->Pressed());
     send(QEvent::KeyRelease, Qt::Key_F, Qt::NoModifier);
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 4) << "two seek ticks of 2 s from the start of track 2";
@@ -310,13 +312,13 @@ TEST_F(MainWindowCommands, TestExceptionOnCtrlAltShiftF12)
 {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     try {
-        form.processKeyPress(&key);
+        QApplication::sendEvent(&form, &key);
         FAIL() << "no exception";
     } catch (const std::runtime_error &e) {
         EXPECT_STREQ(e.what(), "Test exception");
     }
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-    EXPECT_NO_THROW(form.processKeyPress(&plain));
+    EXPECT_NO_THROW(QApplication::sendEvent(&form, &plain));
 }
 
 TEST_F(MainWindowCommands, ArrowsSeekFivePercentOfTheTrack)
@@ -345,25 +347,27 @@ TEST_F(MainWindowCommands, TwoStatusMessagesWithinTwoSecondsRestoreTheTitleOnce)
         EXPECT_EQ(title(), QStringLiteral("Second"));
     }
     rig.tick();
-    EXPECT_TRUE(form.fadeRunning());
+    EXPECT_TRUE(rig.child<TTitleFade>()->running());
     EXPECT_EQ(title(), QStringLiteral("Second"));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.fadeRunning(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.child<TTitleFade>()->running(), 2000);
     EXPECT_EQ(title(), QStringLiteral("Test Disc"));
-    EXPECT_EQ(form.discTitleColor(), QColor::fromRgb(rgbOfColor(Settings.ActiveElementColor)));
+    EXPECT_EQ(rig.panel(TTitlePanel::DiscTitle)->textColor(), QColor::fromRgb(rgbOfColor(Settings.ActiveElementColor)));
 }
 
 TEST_F(MainWindowCommands, AmpersandsInTrackNamesAreShownAsThey)
 {
     rig.disc.Tracks(0).Name = QStringLiteral("Rock & Roll");
     rig.engine->ShowTrackName();
-    EXPECT_EQ(form.panelText(TTitlePanel::TrackTitle), QStringLiteral("Rock & Roll"));
-    form.FillTracksMenu(form.tracksMenu());
-    const QList<QAction *> items = form.tracksMenu()->actions();
+    EXPECT_EQ(rig.panelText(TTitlePanel::TrackTitle), QStringLiteral("Rock & Roll"));
+    QMenu *tracks = rig.child<QMenu>(QStringLiteral("TracksPM"));
+    tracks->popup(form.mapToGlobal(QPoint(0, 0))); // filled as it opens
+    tracks->hide();
+    const QList<QAction *> items = tracks->actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), QStringLiteral("  1.  Rock && Roll"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("  2.  Track 2"));
     EXPECT_TRUE(items[0]->isChecked());
-    EXPECT_EQ(form.tracksMenu()->defaultAction(), items[0]);
+    EXPECT_EQ(tracks->defaultAction(), items[0]);
     // Choosing a track plays it.
     items[2]->trigger();
     EXPECT_EQ(rig.track(), 3);
@@ -374,39 +378,39 @@ TEST_F(MainWindowCommands, TitleWiderThanItsPanelIsLeftAlignedWithTheWholeTitleI
 {
     const QString wide = QStringLiteral("A disc title far too long to stand in the panel at all");
     rig.engine->SetPanelText(TTitlePanel::DiscTitle, wide);
-    EXPECT_EQ(form.panelAlignment(TTitlePanel::DiscTitle), Qt::AlignLeft | Qt::AlignVCenter);
-    EXPECT_EQ(form.panelHint(TTitlePanel::DiscTitle), QStringLiteral("CD Title : \"") + wide + QLatin1Char('"'));
+    EXPECT_EQ(rig.panel(TTitlePanel::DiscTitle)->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(rig.panel(TTitlePanel::DiscTitle)->toolTip(), QStringLiteral("CD Title : \"") + wide + QLatin1Char('"'));
     rig.engine->SetPanelText(TTitlePanel::DiscTitle, QStringLiteral("Short"));
-    EXPECT_EQ(form.panelAlignment(TTitlePanel::DiscTitle), Qt::AlignCenter);
-    EXPECT_EQ(form.panelHint(TTitlePanel::DiscTitle), QStringLiteral("CD Title"));
+    EXPECT_EQ(rig.panel(TTitlePanel::DiscTitle)->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(rig.panel(TTitlePanel::DiscTitle)->toolTip(), QStringLiteral("CD Title"));
 }
 
 TEST_F(MainWindowCommands, DisplayClicks)
 {
-    QTest::mouseClick(form.element(QStringLiteral("pbTime")), Qt::LeftButton);
+    QTest::mouseClick(rig.child(QStringLiteral("pbTime")), Qt::LeftButton);
     EXPECT_EQ(Settings.TimeDisplayMode, 1);
     EXPECT_EQ(title(), QStringLiteral("Track remaining time"));
 
-    QTest::mouseClick(form.element(QStringLiteral("RepeatImg")), Qt::LeftButton);
+    QTest::mouseClick(rig.child(QStringLiteral("RepeatImg")), Qt::LeftButton);
     EXPECT_EQ(Settings.RepeatMode, 2);
     EXPECT_EQ(title(), QStringLiteral("Repeat 1 mode ON"));
 
     // The gauge maps x / (width - 1) onto the current track: 30 s at x 85 of 0..85 is its end.
-    QWidget *gauge = form.element(QStringLiteral("pbGauge"));
+    QWidget *gauge = rig.child(QStringLiteral("pbGauge"));
     QTest::mouseClick(gauge, Qt::LeftButton, {}, QPoint(gauge->width() / 2, 5));
     EXPECT_EQ(rig.seconds(), 15);
     QTest::mouseClick(gauge, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_TRUE(Settings.GaugeShowsDisc);
 
-    QTest::mouseClick(form.element(QStringLiteral("LeftSP")), Qt::LeftButton);
+    QTest::mouseClick(rig.child(QStringLiteral("LeftSP")), Qt::LeftButton);
     EXPECT_EQ(title(), QStringLiteral("Left channel mute is ON"));
-    QTest::mouseClick(form.element(QStringLiteral("LeftSP")), Qt::LeftButton);
+    QTest::mouseClick(rig.child(QStringLiteral("LeftSP")), Qt::LeftButton);
     EXPECT_EQ(title(), QStringLiteral("Left channel mute is OFF"));
 
     int properties = 0;
     form.hooks.showDiscProperties = [&](bool playlistPage) { properties += playlistPage ? 10 : 1; };
-    QTest::mouseClick(form.element(QStringLiteral("CDImg")), Qt::LeftButton);
-    QTest::mouseDClick(form.element(QStringLiteral("CDTitlePanel")), Qt::LeftButton);
+    QTest::mouseClick(rig.child(QStringLiteral("CDImg")), Qt::LeftButton);
+    QTest::mouseDClick(rig.child(QStringLiteral("CDTitlePanel")), Qt::LeftButton);
     EXPECT_EQ(properties, 2);
 }
 
@@ -423,10 +427,10 @@ TEST_F(MainWindowCommands, ViewChangesAreAnnouncedInOrder)
     rig.engine->RestoreTitle(false);
     form.SetViewMode(vfMini, true);
     EXPECT_EQ(title(), QStringLiteral("Test Disc"));
-    EXPECT_EQ(form.caption(), QStringLiteral("Test Artist - Track 1"));
+    EXPECT_EQ(rig.caption(), QStringLiteral("Test Artist - Track 1"));
     form.SetViewMode(0, true);
     EXPECT_EQ(title(), QStringLiteral("Full view mode"));
-    EXPECT_EQ(form.caption(), rig.engine->FullCaption);
+    EXPECT_EQ(rig.caption(), rig.engine->FullCaption);
 }
 
 TEST_F(MainWindowCommands, TrayModeAndBack)
@@ -435,15 +439,15 @@ TEST_F(MainWindowCommands, TrayModeAndBack)
     form.move(40, 50);
     form.SetViewMode(vfTray, true);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(form.systemMenuItem(0)->isVisible());
-    EXPECT_FALSE(form.systemMenuItem(2)->isVisible());
-    EXPECT_EQ(form.systemMenu()->defaultAction(), form.systemMenuItem(0));
+    EXPECT_TRUE(rig.systemMenuItem(0)->isVisible());
+    EXPECT_FALSE(rig.systemMenuItem(2)->isVisible());
+    EXPECT_EQ(rig.child<QMenu>(QStringLiteral("SystemPM"))->defaultAction(), rig.systemMenuItem(0));
     form.RemoteCommand(100, 0);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Settings.ViewFlags & vfTray, 0);
     EXPECT_EQ(form.pos(), QPoint(40, 50));
-    EXPECT_FALSE(form.systemMenuItem(0)->isVisible());
-    EXPECT_EQ(form.systemMenu()->defaultAction(), form.systemMenuItem(16));
+    EXPECT_FALSE(rig.systemMenuItem(0)->isVisible());
+    EXPECT_EQ(rig.child<QMenu>(QStringLiteral("SystemPM"))->defaultAction(), rig.systemMenuItem(16));
 }
 
 TEST_F(MainWindowCommands, CDDBSubmissionRefusesADiscWithoutCategory)
@@ -467,10 +471,14 @@ TEST_F(MainWindowCommands, EmptyDriveAfterEject)
     release(Qt::Key_J);
     rig.tick();
     EXPECT_EQ(title(), QStringLiteral("There is no CD in the drive D:"));
-    EXPECT_EQ(form.panelText(TTitlePanel::TrackTitle), QStringLiteral("Insert an audio CD, please"));
-    EXPECT_EQ(form.pictures().DrawnValues(), TDisplayValues {});
-    EXPECT_EQ(form.element(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: empty"));
-    EXPECT_EQ(form.transportLamps(), tlNone);
+    EXPECT_EQ(rig.panelText(TTitlePanel::TrackTitle), QStringLiteral("Insert an audio CD, please"));
+    // The digital display shows what an empty drive shows: drawing that again changes no pixel.
+    QWidget *display = rig.child(QStringLiteral("DigitalPanel"));
+    const QImage shown = display->grab().toImage();
+    form.redrawDisplay(TDisplayValues {}, false, false);
+    EXPECT_EQ(display->grab().toImage(), shown);
+    EXPECT_EQ(rig.child(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: empty"));
+    EXPECT_EQ(rig.transportLamps(), tlNone);
 }
 
 } // namespace

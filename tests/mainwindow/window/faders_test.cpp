@@ -16,9 +16,9 @@ class MainWindowFaders : public ::testing::Test
 protected:
     MainWindowRig rig { silentTracks({ 30 }), vfVolume };
     TVadrelMainForm &form = *rig.form;
-    TGlyphTrackBar &left = *form.fader(0);
-    TGlyphTrackBar &right = *form.fader(1);
-    QString title() const { return form.panelText(TTitlePanel::DiscTitle); }
+    TGlyphTrackBar &left = *rig.child<TGlyphTrackBar>(QStringLiteral("LeftFader"));
+    TGlyphTrackBar &right = *rig.child<TGlyphTrackBar>(QStringLiteral("RightFader"));
+    QString title() const { return rig.panelText(TTitlePanel::DiscTitle); }
     bool lockMark(TGlyphTrackBar &f) const { return PixelColor(f.Thumb(), 10, 6) == qRgb(0, 0, 0); }
 
     void SetUp() override
@@ -94,7 +94,7 @@ TEST_F(MainWindowFaders, SynchronizeSetsBothToTheirAverage)
     Settings.LockChannels = false;
     left.SetPosition(100);
     right.SetPosition(301);
-    for (QAction *a : form.volumeMenu()->actions())
+    for (QAction *a : rig.child<QMenu>(QStringLiteral("VolumePM"))->actions())
         if (a->data().toInt() == 2)
             a->trigger();
     EXPECT_EQ(left.Position(), 200);

@@ -28,7 +28,7 @@ TEST(MainWindowGolden, FullViewPlayingTrackTwo)
     rig.engine->Play();
     rig.run(65 * 1000);
     rig.form->updateClock();
-    const QImage image = rig.form->renderWindow();
+    const QImage image = rig.picture();
     if (qEnvironmentVariableIsSet("VADREL_UPDATE_GOLDEN")) {
         QDir().mkpath(QFileInfo(kGolden).path());
         ASSERT_TRUE(image.save(kGolden));

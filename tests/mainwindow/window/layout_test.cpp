@@ -3,8 +3,10 @@
 
 #include "case_names.h"
 #include "main_window_rig.h"
+
 #include "settings/settings_record.h"
 #include "toolkit/caption_button.h"
+#include <QTest>
 
 namespace {
 
@@ -37,8 +39,7 @@ TEST_P(ElementPlacesTest, StandAtTheirPlaces)
     rig.form->show();
     EXPECT_EQ(rig.form->size(), c.size) << c.what;
     for (const Place &p : c.places) {
-        QWidget *w = rig.form->element(QLatin1String(p.name));
-        ASSERT_NE(w, nullptr) << p.name;
+        QWidget *w = rig.child(QLatin1String(p.name));
         if (p.rect.isEmpty()) {
             EXPECT_FALSE(w->isVisibleTo(rig.form.get())) << c.what << ": " << p.name;
             continue;
@@ -93,12 +94,14 @@ TEST(MainWindowElements, HintsOfTheDisplay)
         { "MiniIntroscanImg", "Introscan Mode" }, { "NavButton5", "Backward (B)" }, { "NavButton8", "Eject/Close (J)" },
         { "PultButton7", "Volume Faders On/Off" }, { "CDImg", "CD drive D: pure audio CD" } };
     for (const auto &h : hints)
-        EXPECT_EQ(rig.form->element(QLatin1String(h.name))->toolTip(), QLatin1String(h.hint)) << h.name;
+        EXPECT_EQ(rig.child(QLatin1String(h.name))->toolTip(), QLatin1String(h.hint)) << h.name;
 }
 
 TEST(MainWindowElements, CaptionButtonsFollowTheView)
 {
     MainWindowRig rig(silentTracks({ 20 }));
+    rig.form->show();
+    auto button = [&rig](int tag) { return rig.child<TCaptionButton>(QStringLiteral("CaptionButton%1").arg(tag)); };
     const struct
     {
         uint8_t flags;
@@ -106,13 +109,13 @@ TEST(MainWindowElements, CaptionButtonsFollowTheView)
     } cases[] = { { 0, "PREV1", "PREV2" }, { vfBrief, "NEXT1", "PREV1" }, { vfMini, "NEXT2", "NEXT1" } };
     for (const auto &c : cases) {
         rig.form->SetViewMode(c.flags, false);
-        EXPECT_EQ(rig.form->captionButton(2)->GlyphName(), QLatin1String(c.second));
-        EXPECT_EQ(rig.form->captionButton(3)->GlyphName(), QLatin1String(c.third));
+        EXPECT_EQ(button(2)->GlyphName(), QLatin1String(c.second));
+        EXPECT_EQ(button(3)->GlyphName(), QLatin1String(c.third));
     }
-    EXPECT_EQ(rig.form->captionButton(0)->GlyphName(), QStringLiteral("TRAYBTN"));
-    EXPECT_EQ(rig.form->captionButton(1)->GlyphName(), QStringLiteral("MINIMIZEBTN"));
+    EXPECT_EQ(button(0)->GlyphName(), QStringLiteral("TRAYBTN"));
+    EXPECT_EQ(button(1)->GlyphName(), QStringLiteral("MINIMIZEBTN"));
     // Clicking the second button in the mini view goes to the full view.
-    rig.form->captionButton(2)->OnClick(rig.form->captionButton(2));
+    QTest::mouseClick(button(2), Qt::LeftButton);
     EXPECT_EQ(Settings.ViewFlags & (vfMini | vfBrief), 0);
 }
 

@@ -2,14 +2,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "core/cd_operations.h"
 #include "core/playback_state.h"
 #include "core/player_view.h"
 #include "database/disc_loader.h"
+#include "mainwindow/display_pictures.h"
+#include "mainwindow/display_widgets.h"
+#include "mainwindow/title_bar.h"
 #include "platform/testing/image_cd_device.h"
 #include "settings/settings_record.h"
+#include "toolkit/glyph_button.h"
 
 namespace {
 
@@ -131,4 +136,62 @@ void MainWindowRig::settle(int ms)
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     while (timer.elapsed() < ms);
+}
+
+TGlyphButton *MainWindowRig::navButton(int tag) const
+{
+    return child<TGlyphButton>(QStringLiteral("NavButton%1").arg(tag));
+}
+
+TTitlePanelView *MainWindowRig::panel(TTitlePanel which) const
+{
+    return child<TTitlePanelView>(
+        which == TTitlePanel::DiscTitle ? QStringLiteral("CDTitlePanel") : QStringLiteral("TrackNamePanel"));
+}
+
+QString MainWindowRig::panelText(TTitlePanel which) const
+{
+    return panel(which)->text();
+}
+
+QString MainWindowRig::caption() const
+{
+    return child<TMainTitleBar>(QStringLiteral("TitleBar"))->caption();
+}
+
+QAction *MainWindowRig::systemMenuItem(int tag) const
+{
+    for (QAction *a : child<QMenu>(QStringLiteral("SystemPM"))->actions())
+        if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == tag)
+            return a;
+    throw std::logic_error("the system menu has no item " + std::to_string(tag));
+}
+
+bool MainWindowRig::navLampLit(int tag) const
+{
+    const QImage &glyph = navButton(tag)->Glyph();
+    const QRgb lit = rgbOfColor(Settings.ActiveButtonColor) | 0xFF000000u;
+    const QRect lamp = kNavLampArea.intersected(glyph.rect());
+    for (int y = lamp.top(); y <= lamp.bottom(); ++y)
+        for (int x = lamp.left(); x <= lamp.right(); ++x)
+            if ((glyph.pixel(x, y) | 0xFF000000u) == lit)
+                return true;
+    return false;
+}
+
+int MainWindowRig::transportLamps() const
+{
+    int lamps = tlNone;
+    for (const auto &[tag, lamp] : { std::pair { 1, tlStop }, std::pair { 2, tlPlay }, std::pair { 3, tlPause } })
+        if (navLampLit(tag))
+            lamps |= lamp;
+    return lamps;
+}
+
+QImage MainWindowRig::picture() const
+{
+    QImage image(form->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    form->render(&image);
+    return image;
 }

@@ -1,16 +1,20 @@
 // The main window on a disc image with a virtual clock: the window is the engine's view, so what
-// the engine does shows on the real widgets.
+// the engine does shows on the real widgets, which the tests find by their names.
 #pragma once
 
 #include "disc_test_helpers.h"
 
+#include <QImage>
 #include <QList>
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "cddb/cddb_client.h"
 #include "core/audio_cd.h"
+#include "core/main_window_view.h"
 #include "core/message_dlg.h"
 #include "core/playback_engine.h"
 #include "database/disc_loader.h"
@@ -22,6 +26,10 @@
 #include "platform/testing/virtual_clock.h"
 #include "settings/settings_record.h"
 #include "temp_home.h"
+
+class QAction;
+class TGlyphButton;
+class TTitlePanelView;
 
 class MainWindowRig
 {
@@ -44,6 +52,30 @@ public:
     int track() const { return deviceTrack(); }
     int seconds() const { return deviceSeconds(); }
     int mode() const { return deviceMode(); }
+
+    // The window's child of type T named `name` (its objectName; none: the only one of its type).
+    // A missing one ends the test with a failure that names it.
+    template<class T = QWidget> T *child(const QString &name = QString()) const
+    {
+        if (T *found = form->findChild<T *>(name))
+            return found;
+        throw std::logic_error(std::string("the main window has no ") + T::staticMetaObject.className()
+            + (name.isEmpty() ? std::string() : " named " + name.toStdString()));
+    }
+    // Named elements the tests use often.
+    TGlyphButton *navButton(int tag) const;
+    TTitlePanelView *panel(TTitlePanel which) const;
+    QString panelText(TTitlePanel which) const;
+    // The caption the title bar shows.
+    QString caption() const;
+    // The item of the system menu with this tag (the items carry their tag).
+    QAction *systemMenuItem(int tag) const;
+    // Whether navigation button `tag` shows its lamp lit: the lamp in the active button colour.
+    bool navLampLit(int tag) const;
+    // The lamps of buttons 1 to 3 that show lit, as TTransportLamp bits.
+    int transportLamps() const;
+    // The whole window as it looks now, at its own size.
+    QImage picture() const;
 
     static constexpr int kTickMs = 450;
 

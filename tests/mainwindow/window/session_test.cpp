@@ -16,11 +16,11 @@ namespace {
 
 const QString kDemoDisc = QStringLiteral(VADREL_BINARY_DIR "/demo/demo.cue");
 
-void picture(TVadrelMainForm &form, const char *name)
+void picture(const MainWindowRig &rig, const char *name)
 {
     const QString dir = qEnvironmentVariable("VADREL_SESSION_PICTURES");
     if (!dir.isEmpty())
-        form.renderWindow().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+        rig.picture().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
 TEST(MainWindowSession, DemoDiscInEveryView)
@@ -32,47 +32,47 @@ TEST(MainWindowSession, DemoDiscInEveryView)
     form.show();
     ASSERT_TRUE(rig.disc.Described);
     ASSERT_EQ(rig.disc.TrackCount(), 4);
-    EXPECT_EQ(form.element(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: pure audio CD"));
+    EXPECT_EQ(rig.child(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: pure audio CD"));
 
     // Full view: play with the mouse, skip with N, pause with U.
-    QTest::mouseClick(form.navButton(2), Qt::LeftButton);
+    QTest::mouseClick(rig.navButton(2), Qt::LeftButton);
     rig.run(3000);
     EXPECT_EQ(rig.mode(), int(CdMode::Playing));
-    EXPECT_TRUE(form.navButtonLit(2));
+    EXPECT_TRUE(rig.navLampLit(2));
     EXPECT_EQ(rig.engine->Display.Track, 1);
     EXPECT_EQ(rig.engine->Display.TrackCount, 4);
-    picture(form, "full");
+    picture(rig, "full");
     QTest::keyClick(&form, Qt::Key_N);
     rig.run(1000);
     EXPECT_EQ(rig.track(), 2);
-    EXPECT_EQ(form.panelText(TTitlePanel::TrackTitle), rig.disc.Tracks(1).Name);
+    EXPECT_EQ(rig.panelText(TTitlePanel::TrackTitle), rig.disc.Tracks(1).Name);
     QTest::keyClick(&form, Qt::Key_U);
     rig.tick();
-    EXPECT_EQ(form.transportLamps(), tlPlay | tlPause);
+    EXPECT_EQ(rig.transportLamps(), tlPlay | tlPause);
 
     // Brief view: resume, hold Forward with the mouse.
     form.SetViewMode(vfBrief, true);
     QTest::keyClick(&form, Qt::Key_P);
     rig.run(1000);
     const int before = rig.seconds();
-    QTest::mousePress(form.navButton(6), Qt::LeftButton);
+    QTest::mousePress(rig.navButton(6), Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
         rig.engine->SeekTick();
-    QTest::mouseRelease(form.navButton(6), Qt::LeftButton);
+    QTest::mouseRelease(rig.navButton(6), Qt::LeftButton);
     EXPECT_GE(rig.seconds(), before + 6);
-    picture(form, "brief");
+    picture(rig, "brief");
 
     // Mini view: previous, stop.
     form.SetViewMode(vfMini, true);
     rig.run(4000);
-    QTest::mouseClick(form.navButton(4), Qt::LeftButton);
+    QTest::mouseClick(rig.navButton(4), Qt::LeftButton);
     rig.tick();
     EXPECT_EQ(rig.track(), 2);
-    EXPECT_EQ(form.caption(), rig.disc.Artist + QStringLiteral(" - ") + rig.disc.Tracks(1).Name);
-    picture(form, "mini");
-    QTest::mouseClick(form.navButton(1), Qt::LeftButton);
+    EXPECT_EQ(rig.caption(), rig.disc.Artist + QStringLiteral(" - ") + rig.disc.Tracks(1).Name);
+    picture(rig, "mini");
+    QTest::mouseClick(rig.navButton(1), Qt::LeftButton);
     rig.tick();
-    EXPECT_EQ(form.transportLamps(), tlStop);
+    EXPECT_EQ(rig.transportLamps(), tlStop);
 
     // Tray mode: the transport runs without the window; a later launch brings it back.
     form.SetViewMode(Settings.ViewFlags | vfTray, true);
@@ -85,7 +85,7 @@ TEST(MainWindowSession, DemoDiscInEveryView)
     EXPECT_EQ(mainViewOf(Settings.ViewFlags), TMainView::Mini);
     form.SetViewMode(0, true);
     rig.run(1000);
-    picture(form, "full_again");
+    picture(rig, "full_again");
 }
 
 } // namespace

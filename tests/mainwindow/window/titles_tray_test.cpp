@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QWindow>
 
 #include "core/cd_operations.h"
@@ -21,9 +22,9 @@ namespace {
 
 const QList<ImageTrack> kTracks = silentTracks({ 30, 40, 50 });
 
-QString discTitle(const TVadrelMainForm &form)
+QString discTitle(const MainWindowRig &rig)
 {
-    return form.panelText(TTitlePanel::DiscTitle);
+    return rig.panelText(TTitlePanel::DiscTitle);
 }
 
 QRect workArea()
@@ -50,12 +51,12 @@ TEST(MainWindowTitle, FollowsCaptionMinimisedTitleAndTrayTip)
     TVadrelMainForm &form = *rig.form;
     form.show();
     rig.tick();
-    EXPECT_EQ(form.caption(), QStringLiteral("Vadrel Studio - [Test Artist] - Stopped"));
-    EXPECT_EQ(form.windowTitle(), form.caption()) << "full view";
+    EXPECT_EQ(rig.caption(), QStringLiteral("Vadrel Studio - [Test Artist] - Stopped"));
+    EXPECT_EQ(form.windowTitle(), rig.caption()) << "full view";
 
     form.SetViewMode(vfMini, false);
-    EXPECT_EQ(form.caption(), QStringLiteral("Test Artist - Track 1"));
-    EXPECT_EQ(form.windowTitle(), form.caption()) << "mini view";
+    EXPECT_EQ(rig.caption(), QStringLiteral("Test Artist - Track 1"));
+    EXPECT_EQ(form.windowTitle(), rig.caption()) << "mini view";
     form.SetViewMode(0, false);
 
     form.NavigateCommand(2);
@@ -75,9 +76,9 @@ TEST(MainWindowTitle, FollowsCaptionMinimisedTitleAndTrayTip)
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Vadrel: Test Artist - Track 1 [1]")))
         << qPrintable(form.windowTitle());
-    EXPECT_EQ(form.windowTitle(), form.trayIcon()->toolTip()) << "in the tray";
+    EXPECT_EQ(form.windowTitle(), rig.child<QSystemTrayIcon>()->toolTip()) << "in the tray";
     form.RemoteCommand(100, 0);
-    EXPECT_EQ(form.windowTitle(), form.caption()) << "back from the tray";
+    EXPECT_EQ(form.windowTitle(), rig.caption()) << "back from the tray";
 }
 
 // The tray tip says there is no disc once the disc has gone (it kept the last track before).
@@ -87,11 +88,11 @@ TEST(MainWindowTitle, TrayTipIsResetWhenTheDiscLeaves)
     TVadrelMainForm &form = *rig.form;
     form.SetViewMode(vfTray, false);
     rig.tick();
-    ASSERT_TRUE(form.trayIcon()->toolTip().startsWith(QStringLiteral("Vadrel: Test Artist")));
+    ASSERT_TRUE(rig.child<QSystemTrayIcon>()->toolTip().startsWith(QStringLiteral("Vadrel: Test Artist")));
     form.NavigateCommand(8);
     rig.tick();
     ASSERT_FALSE(rig.disc.Described);
-    EXPECT_EQ(form.trayIcon()->toolTip(), QStringLiteral("Vadrel Studio - No Disc"));
+    EXPECT_EQ(rig.child<QSystemTrayIcon>()->toolTip(), QStringLiteral("Vadrel Studio - No Disc"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Vadrel Studio - No Disc"));
 }
 
@@ -105,8 +106,10 @@ TEST(MainWindowTray, RefusedWithoutANotificationArea)
     };
     const Case cases[] = {
         { "tray caption button",
-            [](MainWindowRig &r) { r.form->captionButton(0)->OnClick(r.form->captionButton(0)); } },
-        { "system menu item", [](MainWindowRig &r) { r.form->systemMenuItem(4)->trigger(); } },
+            [](MainWindowRig &r) {
+                QTest::mouseClick(r.child<TCaptionButton>(QStringLiteral("CaptionButton0")), Qt::LeftButton);
+            } },
+        { "system menu item", [](MainWindowRig &r) { r.systemMenuItem(4)->trigger(); } },
         { "minimise to tray on play",
             [](MainWindowRig &r) {
                 Settings.MinimizeOnPlay = true;
@@ -121,9 +124,9 @@ TEST(MainWindowTray, RefusedWithoutANotificationArea)
         c.enter(rig);
         EXPECT_TRUE(form.isVisible()) << c.name;
         EXPECT_FALSE(Settings.ViewFlags & vfTray) << c.name;
-        EXPECT_FALSE(form.trayIcon()->isVisible()) << c.name;
-        EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText()) << c.name;
-        EXPECT_EQ(form.windowTitle(), form.caption()) << c.name;
+        EXPECT_FALSE(rig.child<QSystemTrayIcon>()->isVisible()) << c.name;
+        EXPECT_EQ(discTitle(rig), TVadrelMainForm::NoNotificationAreaText()) << c.name;
+        EXPECT_EQ(form.windowTitle(), rig.caption()) << c.name;
         EXPECT_TRUE(form.TrayModeWanted()) << c.name;
         EXPECT_TRUE(rig.notificationArea.watched()) << c.name;
     }
@@ -144,7 +147,7 @@ TEST(MainWindowTray, FollowsTheNotificationAreaComingAndGoing)
     rig.notificationArea.setAvailable(false);
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(Settings.ViewFlags & vfTray);
-    EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText());
+    EXPECT_EQ(discTitle(rig), TVadrelMainForm::NoNotificationAreaText());
 
     rig.notificationArea.setAvailable(true);
     EXPECT_FALSE(form.isVisible());
@@ -188,7 +191,7 @@ TEST(MainWindowTray, StartWithTrayModeAndMinimized)
             EXPECT_TRUE(form.isMinimized()) << name;
             EXPECT_FALSE(Settings.ViewFlags & vfTray) << name;
             EXPECT_EQ(form.windowTitle(), QStringLiteral("CD : [1] 0:00")) << name;
-            EXPECT_EQ(discTitle(form), TVadrelMainForm::NoNotificationAreaText()) << name;
+            EXPECT_EQ(discTitle(rig), TVadrelMainForm::NoNotificationAreaText()) << name;
         }
     }
 }
@@ -247,7 +250,7 @@ TEST(MainWindowMove, ByHandWithoutTheDisplayServer)
     // Move: the window follows the mouse until a click puts it down; Esc puts it back.
     QCursor::setPos(form.mapToGlobal(QPoint(50, 10)));
     const QPoint start = QCursor::pos();
-    form.systemMenuItem(2)->trigger();
+    rig.systemMenuItem(2)->trigger();
     sendMouse(&form, QEvent::MouseMove, start + QPoint(-20, 15), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(form.pos(), QPoint(110, 175)) << "menu Move follows the mouse";
     sendMouse(&form, QEvent::MouseButtonPress, start + QPoint(-20, 15), Qt::LeftButton, Qt::LeftButton);
@@ -255,7 +258,7 @@ TEST(MainWindowMove, ByHandWithoutTheDisplayServer)
     EXPECT_EQ(form.pos(), QPoint(110, 175)) << "put down by the click";
 
     QCursor::setPos(form.mapToGlobal(QPoint(50, 10)));
-    form.systemMenuItem(2)->trigger();
+    rig.systemMenuItem(2)->trigger();
     sendMouse(&form, QEvent::MouseMove, QCursor::pos() + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
     EXPECT_NE(form.pos(), QPoint(110, 175));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
