@@ -348,51 +348,6 @@ void TVadrelMainForm::trackNameShown()
         hooks.trackNameShown();
 }
 
-// ---- Queries -------------------------------------------------------------------------------
-
-QString TVadrelMainForm::panelText(TTitlePanel panel) const
-{
-    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->text();
-}
-
-QString TVadrelMainForm::panelHint(TTitlePanel panel) const
-{
-    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->toolTip();
-}
-
-Qt::Alignment TVadrelMainForm::panelAlignment(TTitlePanel panel) const
-{
-    return (panel == TTitlePanel::DiscTitle ? m_cdTitlePanel : m_trackNamePanel)->alignment();
-}
-
-QColor TVadrelMainForm::discTitleColor() const
-{
-    return m_cdTitlePanel->textColor();
-}
-
-bool TVadrelMainForm::navButtonLit(int tag) const
-{
-    return tag >= 1 && tag <= 8 && m_navLit[size_t(tag)];
-}
-
-bool TVadrelMainForm::fadeRunning() const
-{
-    return m_titleFade->running();
-}
-
-QWidget *TVadrelMainForm::element(const QString &name) const
-{
-    return findChild<QWidget *>(name);
-}
-
-QImage TVadrelMainForm::renderWindow()
-{
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    render(&image);
-    return image;
-}
-
 // ---- Window events -------------------------------------------------------------------------
 
 void TVadrelMainForm::paintEvent(QPaintEvent *)

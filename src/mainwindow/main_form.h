@@ -111,40 +111,9 @@ public:
     void positionShown(uint32_t position) override;
     void trackNameShown() override;
 
-    // What the window shows, for the program and for tests.
-    QString caption() const { return m_caption; }
-    QString panelText(TTitlePanel panel) const;
-    QString panelHint(TTitlePanel panel) const;
-    Qt::Alignment panelAlignment(TTitlePanel panel) const;
-    QColor discTitleColor() const;
-    const TDisplayPictures &pictures() const { return m_pictures; }
-    int transportLamps() const { return m_lamps; }
-    bool navButtonLit(int tag) const;
-    TGlyphButton *navButton(int tag) const { return m_nav[size_t(tag)]; }
-    TGlyphButton *pultButton(int tag) const { return m_pult[size_t(tag)]; }
-    TCaptionButton *captionButton(int tag) const { return m_captionButtons[size_t(tag)]; }
-    TGlyphTrackBar *fader(int tag) const { return m_faders[size_t(tag)]; }
-    TBannerMenu *systemMenu() const { return m_systemMenu; }
-    QMenu *timeMenu() const { return m_timeMenu; }
-    QMenu *tracksMenu() const { return m_tracksMenu; }
-    QMenu *driveMenu() const { return m_driveMenu; }
-    QMenu *cddbMenu() const { return m_cddbMenu; }
-    QMenu *volumeMenu() const { return m_volumeMenu; }
-    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
-    bool fadeRunning() const;
-    // The widget of a named element (objectName), for tests.
-    QWidget *element(const QString &name) const;
-    // The menu item of a system-menu tag (the items carry their tag), for tests.
-    QAction *systemMenuItem(int tag) const;
-    // The whole window as it looks now, at its own size.
-    QImage renderWindow();
-
     // Fills a tracks menu: one radio item per track of a reachable disc with audio; choosing one
     // plays that track.
     void FillTracksMenu(QMenu *menu);
-    // Processes a key as the window's own keyboard handling does (also for keys of tool windows).
-    bool processKeyPress(QKeyEvent *event) { return handleKeyPress(event); }
-    bool processKeyRelease(QKeyEvent *event) { return handleKeyRelease(event); }
 
 Q_SIGNALS:
     void closing();
@@ -180,6 +149,8 @@ private:
     void prepareVolumeMenu();
     void popupSystemMenu(QPoint globalPos);
     void systemMenuCommand(int tag);
+    // The menu item of a system-menu tag (the items carry their tag).
+    QAction *systemMenuItem(int tag) const;
     QAction *addItem(
         QMenu *menu, const QString &text, int tag, const QKeySequence &shortcut, std::function<void()> run);
     // Commands (main_commands.cpp).
