@@ -78,7 +78,6 @@ void TCaptionButton::UpdateRect()
         m_buttonRect = QRect(QPoint(left, top), QPoint(right, bottom));
     }
     setGeometry(m_buttonRect);
-    setVisible(m_visible);
 }
 
 void TCaptionButton::PlaceAt(int left, int top, int width, int height)
@@ -88,9 +87,10 @@ void TCaptionButton::PlaceAt(int left, int top, int width, int height)
     UpdateRect();
 }
 
-void TCaptionButton::SetVisible(bool visible)
+void TCaptionButton::setVisible(bool visible)
 {
     m_visible = visible;
+    QWidget::setVisible(visible);
     UpdateRect();
 }
 

@@ -41,8 +41,11 @@ public:
     QRect ButtonRect() const { return m_buttonRect; }
     int Width() const { return m_buttonRect.width(); }
     int Height() const { return m_buttonRect.height(); }
+    // Whether the button takes its place in the chain: set by show(), hide() and setVisible(),
+    // whether or not the form itself is shown.
     bool Visible() const { return m_visible; }
-    void SetVisible(bool visible);
+    // Showing or hiding the button also moves the buttons left of it in the chain.
+    void setVisible(bool visible) override;
     bool Pushed() const { return m_pushed; }
     bool PushedByOwner() const { return m_pushedByOwner; }
     void SetPushedByOwner(bool pushed);

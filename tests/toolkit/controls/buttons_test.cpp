@@ -116,9 +116,14 @@ TEST(CaptionButton, ChainsFromTheRightEdge)
     EXPECT_EQ(first.Height(), 14);
     // Shifted by Extent(first) = 17 + 0 - 1 and by its own spacing 2.
     EXPECT_EQ(second.ButtonRect(), QRect(QPoint(263 - 18, 3), QPoint(279 - 18, 16)));
-    first.SetVisible(false);
+    // Hidden the Qt way, the button leaves the chain and its neighbour closes up.
+    first.hide();
+    EXPECT_FALSE(first.Visible());
+    EXPECT_FALSE(first.isVisible());
     EXPECT_EQ(second.ButtonRect().right(), 279 - 2);
-    first.SetVisible(true);
+    first.show();
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_EQ(second.ButtonRect().right(), 279 - 18);
     form.resize(400, 120);
     EXPECT_EQ(second.ButtonRect().right(), 379 - 18);
     EXPECT_EQ(second.geometry(), second.ButtonRect());
