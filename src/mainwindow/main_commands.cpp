@@ -1,5 +1,6 @@
 // The commands of the main window: transport, services, views, the clicks on the display, the
 // CDDB items, the remote commands of later launches and the tool windows.
+#include "mainwindow/main_commands.h"
 #include "mainwindow/main_form.h"
 
 #include <QApplication>
@@ -54,22 +55,22 @@ void TVadrelMainForm::NavigateCommand(int tag)
     if (!m_engine)
         return;
     switch (tag) {
-    case 1:
+    case NavigationStop:
         m_engine->Stop();
         break;
-    case 2:
+    case NavigationPlay:
         m_engine->Play();
         break;
-    case 3:
+    case NavigationPause:
         m_engine->Pause();
         break;
-    case 4:
+    case NavigationPrevious:
         m_engine->Previous();
         break;
-    case 7:
+    case NavigationNext:
         m_engine->Next();
         break;
-    case 8:
+    case NavigationEjectClose:
         m_engine->EjectClose(m_shiftHeld || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
         break;
     default:
@@ -88,23 +89,23 @@ void TVadrelMainForm::seekFivePercent(bool forward)
 void TVadrelMainForm::serviceCommand(int tag)
 {
     switch (tag) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case ServiceDirectCDAccess:
+    case ServiceFastTrackAccess:
+    case ServiceZazoduRevivOdadev:
+    case ServiceMixer:
         ToggleToolWindow(tag, true);
         break;
-    case 5:
+    case ServiceDiscProperties:
         showDiscProperties(false);
         break;
-    case 6:
+    case ServiceDatabase:
         if (hooks.showDatabaseWindow)
             hooks.showDatabaseWindow();
         break;
-    case 7:
+    case ServiceVolumeFaders:
         toggleViewFlag(vfVolume);
         break;
-    case 8:
+    case ServiceSetup:
         if (hooks.showSetup)
             hooks.showSetup();
         break;
@@ -170,26 +171,26 @@ void TVadrelMainForm::ToggleToolWindow(int kind, bool visible)
 void TVadrelMainForm::RemoteCommand(int code, int argument)
 {
     switch (code) {
-    case 1:
+    case RemoteCommandPlayDisc:
         if (m_engine)
             m_engine->RemotePlayDisc();
         break;
-    case 2:
+    case RemoteCommandPlayTrack:
         if (m_engine)
             m_engine->RemotePlayTrack(argument);
         break;
-    case 3:
+    case RemoteCommandStop:
         if (m_engine)
             m_engine->RemoteStop();
         break;
-    case 100:
+    case RemoteCommandBringForward:
         leaveTrayMode();
         show();
         setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
         break;
-    case kOpenCloseToolWindowCommand:
+    case RemoteCommandToolWindow:
         ToggleToolWindow(argument, false);
         break;
     default:
@@ -257,16 +258,16 @@ void TVadrelMainForm::modeLampClicked(int tag)
     if (!m_engine)
         return;
     switch (tag) {
-    case 0:
+    case ModeLampShuffle:
         m_engine->ToggleShuffle();
         break;
-    case 1:
+    case ModeLampPlaylist:
         m_engine->TogglePlaylist();
         break;
-    case 2:
+    case ModeLampRepeat:
         m_engine->ToggleRepeat();
         break;
-    case 3:
+    case ModeLampIntroscan:
         m_engine->ToggleIntroscan();
         break;
     default:
@@ -278,11 +279,11 @@ void TVadrelMainForm::modeLampClicked(int tag)
 
 void TVadrelMainForm::cddbCommand(int tag)
 {
-    if (tag == 5) {
+    if (tag == CDDBMenuStartQueuedJobs) {
         m_cddb.RunQueuedJobs();
         return;
     }
-    if (tag == 6) {
+    if (tag == CDDBMenuAbortTransactions) {
         if (hooks.abortCDDBTransactions)
             hooks.abortCDDBTransactions();
         else if (CDDBTransaction *run = m_cddb.currentRun())
@@ -291,21 +292,21 @@ void TVadrelMainForm::cddbCommand(int tag)
     }
     if (!CD || !discReachable())
         return;
-    const bool submission = tag == 2 || tag == 4;
+    const bool submission = tag == CDDBMenuSubmission || tag == CDDBMenuQueueSubmission;
     if (submission && !m_cddb.CheckSubmissionFields(*CD))
         return;
     const QString query = CDDBQueryString();
     switch (tag) {
-    case 1:
+    case CDDBMenuDownload:
         m_cddb.AddDownloadJob(*CD, query);
         break;
-    case 2:
+    case CDDBMenuSubmission:
         m_cddb.AddSubmissionJob(*CD, query);
         break;
-    case 3:
+    case CDDBMenuQueueDownload:
         m_cddb.QueueCDDBJob(*CD, query, CDDBDownload);
         break;
-    case 4:
+    case CDDBMenuQueueSubmission:
         m_cddb.QueueCDDBJob(*CD, query, CDDBSubmission);
         break;
     default:

@@ -78,15 +78,15 @@ public:
     static QString NoNotificationAreaText();
     // Colour application: every picture reloaded and recoloured, every element redrawn.
     void UpdateColors();
-    // The commands of a later launch: 1 play disc, 2 play track, 3 stop, 100 bring forward (leaves
-    // tray mode), 200 open or close a tool window.
+    // The commands of a later launch, by RemoteCommandCode (main_commands.h).
     void RemoteCommand(int code, int argument);
     // Opens or closes tool window 1..4.
     void ToggleToolWindow(int kind, bool visible);
     // Rebuilds the drive menu from the program's CD drive table.
     void BuildDriveMenu();
 
-    // Commands by navigation button tag 1..8 (the transport of the tray pop-up uses them too).
+    // Commands by navigation button tag, a NavigationCommand (the transport of the tray pop-up uses
+    // them too).
     void NavigateCommand(int tag);
 
     // TMainWindowView.

@@ -8,6 +8,7 @@
 
 #include "core/playback_engine.h"
 #include "mainwindow/display_widgets.h"
+#include "mainwindow/main_commands.h"
 #include "mainwindow/title_bar.h"
 #include "settings/settings_record.h"
 #include "toolkit/artwork.h"
@@ -131,7 +132,7 @@ void TVadrelMainForm::buildButtons()
         TGlyphButton *b = CreateGlyphButton(
             0, 0, m_navigatePanel, tag, QLatin1String(kNavHints[tag]),
             [this](TGlyphButton *btn) {
-                if (btn->Tag() != 5 && btn->Tag() != 6)
+                if (btn->Tag() != NavigationBackward && btn->Tag() != NavigationForward)
                     NavigateCommand(btn->Tag());
             },
             QStringLiteral("NAVBUTTON%1").arg(tag));

@@ -14,6 +14,7 @@
 #include "core/playback_engine.h"
 #include "core/playback_state.h"
 #include "mainwindow/banner_menu.h"
+#include "mainwindow/main_commands.h"
 #include "mainwindow/title_bar.h"
 #include "platform/cd_drives.h"
 #include "settings/settings_record.h"
@@ -136,18 +137,18 @@ void TVadrelMainForm::buildSystemMenu()
         std::function<void()> run;
     };
     const PlaybackItem playback[] = {
-        { "&Stop", "S", [this] { NavigateCommand(1); } },
-        { "&Play", "P", [this] { NavigateCommand(2); } },
-        { "Pa&use", "U", [this] { NavigateCommand(3); } },
-        { "&Next Track", "N", [this] { NavigateCommand(7); } },
-        { "Pre&vious Track", "V", [this] { NavigateCommand(4); } },
-        { "E&ject/Close", "J", [this] { NavigateCommand(8); } },
+        { "&Stop", "S", [this] { NavigateCommand(NavigationStop); } },
+        { "&Play", "P", [this] { NavigateCommand(NavigationPlay); } },
+        { "Pa&use", "U", [this] { NavigateCommand(NavigationPause); } },
+        { "&Next Track", "N", [this] { NavigateCommand(NavigationNext); } },
+        { "Pre&vious Track", "V", [this] { NavigateCommand(NavigationPrevious); } },
+        { "E&ject/Close", "J", [this] { NavigateCommand(NavigationEjectClose); } },
         { "Forward 5%", "Right", [this] { seekFivePercent(true); } },
         { "Backward 5%", "Left", [this] { seekFivePercent(false); } },
-        { "&Shuffle", "Ctrl+Shift+1", [this] { modeLampClicked(0); } },
-        { "&Playlist", "Ctrl+Shift+2", [this] { modeLampClicked(1); } },
-        { "&Repeat", "Ctrl+Shift+3", [this] { modeLampClicked(2); } },
-        { "&Introscan", "Ctrl+Shift+4", [this] { modeLampClicked(3); } },
+        { "&Shuffle", "Ctrl+Shift+1", [this] { modeLampClicked(ModeLampShuffle); } },
+        { "&Playlist", "Ctrl+Shift+2", [this] { modeLampClicked(ModeLampPlaylist); } },
+        { "&Repeat", "Ctrl+Shift+3", [this] { modeLampClicked(ModeLampRepeat); } },
+        { "&Introscan", "Ctrl+Shift+4", [this] { modeLampClicked(ModeLampIntroscan); } },
     };
     int tag = 0;
     for (const PlaybackItem &item : playback) {
@@ -329,14 +330,20 @@ void TVadrelMainForm::buildCDDBMenu()
     using K = QKeySequence;
     m_cddbMenu = new QMenu(QStringLiteral("&CDDB"), this);
     m_cddbMenu->setObjectName(QStringLiteral("CDDBPM"));
-    addItem(m_cddbMenu, QStringLiteral("CDDB &Download"), 1, K(QStringLiteral("Ctrl+L")), [this] { cddbCommand(1); });
-    addItem(m_cddbMenu, QStringLiteral("CDDB &Submission"), 2, K(QStringLiteral("Ctrl+U")), [this] { cddbCommand(2); });
+    addItem(m_cddbMenu, QStringLiteral("CDDB &Download"), CDDBMenuDownload, K(QStringLiteral("Ctrl+L")),
+        [this] { cddbCommand(CDDBMenuDownload); });
+    addItem(m_cddbMenu, QStringLiteral("CDDB &Submission"), CDDBMenuSubmission, K(QStringLiteral("Ctrl+U")),
+        [this] { cddbCommand(CDDBMenuSubmission); });
     QMenu *queue = m_cddbMenu->addMenu(QStringLiteral("&Queue Current CD..."));
-    addItem(queue, QStringLiteral("for &Download"), 3, K(QStringLiteral("Ctrl+Shift+L")), [this] { cddbCommand(3); });
-    addItem(queue, QStringLiteral("for &Submission"), 4, K(QStringLiteral("Ctrl+Shift+U")), [this] { cddbCommand(4); });
+    addItem(queue, QStringLiteral("for &Download"), CDDBMenuQueueDownload, K(QStringLiteral("Ctrl+Shift+L")),
+        [this] { cddbCommand(CDDBMenuQueueDownload); });
+    addItem(queue, QStringLiteral("for &Submission"), CDDBMenuQueueSubmission, K(QStringLiteral("Ctrl+Shift+U")),
+        [this] { cddbCommand(CDDBMenuQueueSubmission); });
     m_cddbMenu->addSeparator();
-    addItem(m_cddbMenu, QStringLiteral("&Start All Queued Jobs"), 5, {}, [this] { cddbCommand(5); });
-    addItem(m_cddbMenu, QStringLiteral("&Abort CDDB Transactions"), 6, {}, [this] { cddbCommand(6); });
+    addItem(m_cddbMenu, QStringLiteral("&Start All Queued Jobs"), CDDBMenuStartQueuedJobs, {},
+        [this] { cddbCommand(CDDBMenuStartQueuedJobs); });
+    addItem(m_cddbMenu, QStringLiteral("&Abort CDDB Transactions"), CDDBMenuAbortTransactions, {},
+        [this] { cddbCommand(CDDBMenuAbortTransactions); });
     connect(m_cddbMenu, &QMenu::aboutToShow, this, &TVadrelMainForm::prepareCDDBMenu);
 }
 
