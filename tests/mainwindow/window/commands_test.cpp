@@ -16,6 +16,7 @@
 #include "main_window_rig.h"
 #include "mainwindow/banner_menu.h"
 #include "mainwindow/display_widgets.h"
+#include "mainwindow/main_commands.h"
 #include "mainwindow/title_fade.h"
 #include "settings/settings_record.h"
 #include "toolkit/glyph_button.h"
@@ -64,12 +65,13 @@ TEST_F(MainWindowCommands, LetterKeysPressTheirButtonsAndRunOnce)
         std::function<bool(MainWindowRig &)> after;
     };
     const Case cases[] = {
-        { Qt::Key_P, 2, [](MainWindowRig &r) { return r.mode() == int(CdMode::Playing); } },
-        { Qt::Key_N, 7, [](MainWindowRig &r) { return r.track() == 2; } },
-        { Qt::Key_V, 4, [](MainWindowRig &r) { return r.track() == 1; } },
-        { Qt::Key_U, 3, [](MainWindowRig &r) { return r.mode() != int(CdMode::Playing); } },
-        { Qt::Key_S, 1, [](MainWindowRig &r) { return r.seconds() == 0 && r.mode() == int(CdMode::Stopped); } },
-        { Qt::Key_J, 8, [](MainWindowRig &r) { return r.mode() == int(CdMode::Open); } },
+        { Qt::Key_P, NavigationPlay, [](MainWindowRig &r) { return r.mode() == int(CdMode::Playing); } },
+        { Qt::Key_N, NavigationNext, [](MainWindowRig &r) { return r.track() == 2; } },
+        { Qt::Key_V, NavigationPrevious, [](MainWindowRig &r) { return r.track() == 1; } },
+        { Qt::Key_U, NavigationPause, [](MainWindowRig &r) { return r.mode() != int(CdMode::Playing); } },
+        { Qt::Key_S, NavigationStop,
+            [](MainWindowRig &r) { return r.seconds() == 0 && r.mode() == int(CdMode::Stopped); } },
+        { Qt::Key_J, NavigationEjectClose, [](MainWindowRig &r) { return r.mode() == int(CdMode::Open); } },
     };
     for (const Case &c : cases) {
         press(c.key);
@@ -88,20 +90,20 @@ TEST_F(MainWindowCommands, TransportLampsFollowTheDevice)
     release(Qt::Key_P);
     rig.run(2000);
     EXPECT_EQ(rig.transportLamps(), tlPlay);
-    EXPECT_TRUE(rig.navLampLit(2));
-    EXPECT_FALSE(rig.navLampLit(1));
+    EXPECT_TRUE(rig.navLampLit(NavigationPlay));
+    EXPECT_FALSE(rig.navLampLit(NavigationStop));
     press(Qt::Key_U);
     release(Qt::Key_U);
     rig.tick();
     EXPECT_EQ(rig.transportLamps(), tlPlay | tlPause);
-    EXPECT_TRUE(rig.navLampLit(3));
+    EXPECT_TRUE(rig.navLampLit(NavigationPause));
 }
 
 TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
 {
     Settings.SeekDelta = 2;
     press(Qt::Key_F);
-    EXPECT_TRUE(rig.navButton(6)->Pressed());
+    EXPECT_TRUE(rig.navButton(NavigationForward)->Pressed());
     EXPECT_TRUE(rig.engine->SeekInProgress);
     for (int i = 0; i < 5; ++i)
         rig.engine->SeekTick();
@@ -110,12 +112,12 @@ TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
     rig.tick();
     EXPECT_EQ(rig.engine->Display.Seconds, 10);
     release(Qt::Key_F);
-    EXPECT_FALSE(rig.navButton(6)->Pressed());
+    EXPECT_FALSE(rig.navButton(NavigationForward)->Pressed());
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 10);
     // Holding B goes back the same way.
     press(Qt::Key_B);
-    EXPECT_TRUE(rig.navButton(5)->Pressed());
+    EXPECT_TRUE(rig.navButton(NavigationBackward)->Pressed());
     rig.engine->SeekTick();
     release(Qt::Key_B);
     EXPECT_EQ(rig.seconds(), 8);
@@ -123,10 +125,10 @@ TEST_F(MainWindowCommands, HoldingFSeeksAheadAndReleasingSeeksThere)
 
 TEST_F(MainWindowCommands, ForwardButtonHeldWithTheMouse)
 {
-    QTest::mousePress(rig.navButton(6), Qt::LeftButton);
+    QTest::mousePress(rig.navButton(NavigationForward), Qt::LeftButton);
     EXPECT_TRUE(rig.engine->SeekInProgress);
     rig.engine->SeekTick();
-    QTest::mouseRelease(rig.navButton(6), Qt::LeftButton);
+    QTest::mouseRelease(rig.navButton(NavigationForward), Qt::LeftButton);
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 2);
 }
@@ -137,12 +139,12 @@ TEST_F(MainWindowCommands, ShiftShowsTheForcedEjectAndShiftJEjectsAnOpenDoorAgai
     release(Qt::Key_J);
     ASSERT_EQ(rig.mode(), int(CdMode::Open));
     press(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_TRUE(rig.navLampLit(8));
+    EXPECT_TRUE(rig.navLampLit(NavigationEjectClose));
     press(Qt::Key_J, Qt::ShiftModifier);
     EXPECT_EQ(rig.mode(), int(CdMode::Open));
     release(Qt::Key_J, Qt::ShiftModifier);
     release(Qt::Key_Shift);
-    EXPECT_FALSE(rig.navLampLit(8));
+    EXPECT_FALSE(rig.navLampLit(NavigationEjectClose));
     // Without Shift the door closes.
     press(Qt::Key_J);
     release(Qt::Key_J);
@@ -232,7 +234,7 @@ TEST_F(MainWindowCommands, ShortcutsRunWhenTheirModifiersComeUpBeforeTheKey)
     send(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
     send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(rig.mode(), int(CdMode::Stopped));
-    EXPECT_FALSE(rig.navButton(1)->Pressed());
+    EXPECT_FALSE(rig.navButton(NavigationStop)->Pressed());
     EXPECT_EQ(setups, 1);
 }
 
@@ -243,16 +245,16 @@ TEST_F(MainWindowCommands, HeldKeysRepeatTheirCommands)
     form.hooks.createToolWindow = [](int) -> TPrimForm * { return nullptr; };
     hold(Qt::Key_N, 2);
     EXPECT_EQ(rig.track(), 4) << "Next, then two repeats";
-    EXPECT_FALSE(rig.navButton(7)->Pressed());
+    EXPECT_FALSE(rig.navButton(NavigationNext)->Pressed());
 
     rig.tick();
     send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier);
     rig.tick();
     send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier, 0, true);
     send(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, 0, true);
-    EXPECT_TRUE(rig.navButton(4)->Pressed()) << "the button stays down between the repeats";
+    EXPECT_TRUE(rig.navButton(NavigationPrevious)->Pressed()) << "the button stays down between the repeats";
     send(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier);
-    EXPECT_FALSE(rig.navButton(4)->Pressed());
+    EXPECT_FALSE(rig.navButton(NavigationPrevious)->Pressed());
     EXPECT_EQ(rig.track(), 2) << "Previous, then one repeat";
 
     bool muted = false;
@@ -274,7 +276,7 @@ TEST_F(MainWindowCommands, HeldKeysRepeatTheirCommands)
     EXPECT_TRUE(rig.engine->SeekInProgress) << "a repeat's release does not end the seek";
     send(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, 0, true);
     rig.engine->SeekTick();
-    EXPECT_TRUE(rig.navButton(6)->Pressed());
+    EXPECT_TRUE(rig.navButton(NavigationForward)->Pressed());
     send(QEvent::KeyRelease, Qt::Key_F, Qt::NoModifier);
     EXPECT_FALSE(rig.engine->SeekInProgress);
     EXPECT_EQ(rig.seconds(), 4) << "two seek ticks of 2 s from the start of track 2";
@@ -442,7 +444,7 @@ TEST_F(MainWindowCommands, TrayModeAndBack)
     EXPECT_TRUE(rig.systemMenuItem(0)->isVisible());
     EXPECT_FALSE(rig.systemMenuItem(2)->isVisible());
     EXPECT_EQ(rig.child<QMenu>(QStringLiteral("SystemPM"))->defaultAction(), rig.systemMenuItem(0));
-    form.RemoteCommand(100, 0);
+    form.RemoteCommand(RemoteCommandBringForward, 0);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Settings.ViewFlags & vfTray, 0);
     EXPECT_EQ(form.pos(), QPoint(40, 50));

@@ -9,6 +9,7 @@
 
 #include "core/cd_operations.h"
 #include "main_window_rig.h"
+#include "mainwindow/main_commands.h"
 #include "settings/settings_record.h"
 #include "toolkit/glyph_button.h"
 
@@ -35,10 +36,10 @@ TEST(MainWindowSession, DemoDiscInEveryView)
     EXPECT_EQ(rig.child(QStringLiteral("CDImg"))->toolTip(), QStringLiteral("CD drive D: pure audio CD"));
 
     // Full view: play with the mouse, skip with N, pause with U.
-    QTest::mouseClick(rig.navButton(2), Qt::LeftButton);
+    QTest::mouseClick(rig.navButton(NavigationPlay), Qt::LeftButton);
     rig.run(3000);
     EXPECT_EQ(rig.mode(), int(CdMode::Playing));
-    EXPECT_TRUE(rig.navLampLit(2));
+    EXPECT_TRUE(rig.navLampLit(NavigationPlay));
     EXPECT_EQ(rig.engine->Display.Track, 1);
     EXPECT_EQ(rig.engine->Display.TrackCount, 4);
     picture(rig, "full");
@@ -55,32 +56,32 @@ TEST(MainWindowSession, DemoDiscInEveryView)
     QTest::keyClick(&form, Qt::Key_P);
     rig.run(1000);
     const int before = rig.seconds();
-    QTest::mousePress(rig.navButton(6), Qt::LeftButton);
+    QTest::mousePress(rig.navButton(NavigationForward), Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
         rig.engine->SeekTick();
-    QTest::mouseRelease(rig.navButton(6), Qt::LeftButton);
+    QTest::mouseRelease(rig.navButton(NavigationForward), Qt::LeftButton);
     EXPECT_GE(rig.seconds(), before + 6);
     picture(rig, "brief");
 
     // Mini view: previous, stop.
     form.SetViewMode(vfMini, true);
     rig.run(4000);
-    QTest::mouseClick(rig.navButton(4), Qt::LeftButton);
+    QTest::mouseClick(rig.navButton(NavigationPrevious), Qt::LeftButton);
     rig.tick();
     EXPECT_EQ(rig.track(), 2);
     EXPECT_EQ(rig.caption(), rig.disc.Artist + QStringLiteral(" - ") + rig.disc.Tracks(1).Name);
     picture(rig, "mini");
-    QTest::mouseClick(rig.navButton(1), Qt::LeftButton);
+    QTest::mouseClick(rig.navButton(NavigationStop), Qt::LeftButton);
     rig.tick();
     EXPECT_EQ(rig.transportLamps(), tlStop);
 
     // Tray mode: the transport runs without the window; a later launch brings it back.
     form.SetViewMode(Settings.ViewFlags | vfTray, true);
     EXPECT_FALSE(form.isVisible());
-    form.NavigateCommand(2);
+    form.NavigateCommand(NavigationPlay);
     rig.run(1000);
     EXPECT_EQ(rig.mode(), int(CdMode::Playing));
-    form.RemoteCommand(100, 0);
+    form.RemoteCommand(RemoteCommandBringForward, 0);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(mainViewOf(Settings.ViewFlags), TMainView::Mini);
     form.SetViewMode(0, true);

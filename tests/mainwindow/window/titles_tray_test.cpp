@@ -15,6 +15,7 @@
 #include "core/cd_operations.h"
 #include "main_window_rig.h"
 #include "mainwindow/banner_menu.h"
+#include "mainwindow/main_commands.h"
 #include "settings/settings_record.h"
 #include "toolkit/caption_button.h"
 
@@ -59,7 +60,7 @@ TEST(MainWindowTitle, FollowsCaptionMinimisedTitleAndTrayTip)
     EXPECT_EQ(form.windowTitle(), rig.caption()) << "mini view";
     form.SetViewMode(0, false);
 
-    form.NavigateCommand(2);
+    form.NavigateCommand(NavigationPlay);
     rig.run(5000);
     form.showMinimized();
     ASSERT_TRUE(Settings.Minimized);
@@ -77,7 +78,7 @@ TEST(MainWindowTitle, FollowsCaptionMinimisedTitleAndTrayTip)
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Vadrel: Test Artist - Track 1 [1]")))
         << qPrintable(form.windowTitle());
     EXPECT_EQ(form.windowTitle(), rig.child<QSystemTrayIcon>()->toolTip()) << "in the tray";
-    form.RemoteCommand(100, 0);
+    form.RemoteCommand(RemoteCommandBringForward, 0);
     EXPECT_EQ(form.windowTitle(), rig.caption()) << "back from the tray";
 }
 
@@ -89,7 +90,7 @@ TEST(MainWindowTitle, TrayTipIsResetWhenTheDiscLeaves)
     form.SetViewMode(vfTray, false);
     rig.tick();
     ASSERT_TRUE(rig.child<QSystemTrayIcon>()->toolTip().startsWith(QStringLiteral("Vadrel: Test Artist")));
-    form.NavigateCommand(8);
+    form.NavigateCommand(NavigationEjectClose);
     rig.tick();
     ASSERT_FALSE(rig.disc.Described);
     EXPECT_EQ(rig.child<QSystemTrayIcon>()->toolTip(), QStringLiteral("Vadrel Studio - No Disc"));
@@ -114,7 +115,7 @@ TEST(MainWindowTray, RefusedWithoutANotificationArea)
             [](MainWindowRig &r) {
                 Settings.MinimizeOnPlay = true;
                 Settings.MinimizeToTray = true;
-                r.form->NavigateCommand(2);
+                r.form->NavigateCommand(NavigationPlay);
             } },
     };
     for (const Case &c : cases) {
@@ -165,7 +166,7 @@ TEST(MainWindowTray, FollowsTheNotificationAreaComingAndGoing)
     form.SetViewMode(vfTray, true);
     rig.notificationArea.setAvailable(false);
     ASSERT_TRUE(form.TrayModeWanted());
-    form.RemoteCommand(100, 0);
+    form.RemoteCommand(RemoteCommandBringForward, 0);
     rig.notificationArea.setAvailable(true);
     EXPECT_TRUE(form.isVisible()) << "brought forward by a later launch";
 }
@@ -183,7 +184,7 @@ TEST(MainWindowTray, StartWithTrayModeAndMinimized)
             EXPECT_FALSE(mapped(form)) << name;
             EXPECT_TRUE(Settings.ViewFlags & vfTray) << name;
             EXPECT_FALSE(form.isMinimized()) << name;
-            form.RemoteCommand(100, 0);
+            form.RemoteCommand(RemoteCommandBringForward, 0);
             EXPECT_TRUE(form.isVisible()) << name << ", leaving the tray";
             EXPECT_FALSE(form.isMinimized()) << name << ", leaving the tray";
         } else {
