@@ -1,6 +1,9 @@
 #include "disc_test_helpers.h"
 
+#include "core/audio_cd.h"
 #include "core/cd_operations.h"
+#include "core/playback_state.h"
+#include "settings/settings_record.h"
 
 QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
 {
@@ -8,6 +11,25 @@ QList<ImageTrack> silentTracks(std::initializer_list<int> seconds)
     for (int s : seconds)
         tracks << ImageTrack::silence(s);
     return tracks;
+}
+
+void resetPlaybackState()
+{
+    CurrentTrack = 0;
+    PlaylistPos = 0;
+    LastTrack = 0;
+    LastDiscSecond = 0;
+    DeviceOpened = false;
+    DeviceError = false;
+}
+
+void releasePlayer()
+{
+    if (CDDevice)
+        CDDevice->close();
+    CDDevice = nullptr;
+    CD = nullptr;
+    Settings = TSettings {};
 }
 
 namespace {

@@ -9,6 +9,11 @@
 // Tracks of silence, `seconds` long each (sparse, so cheap).
 QList<ImageTrack> silentTracks(std::initializer_list<int> seconds);
 
+// No track chosen and no device opened, as at the program's start.
+void resetPlaybackState();
+// Closes CDDevice and lets go of it and of CD; the settings go back to their defaults.
+void releasePlayer();
+
 // Where CDDevice stands: its track, the seconds into it, its mode.
 int deviceTrack();
 int deviceSeconds();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/cd_operations.h"
-#include "core/playback_state.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
 #include "platform/pulse_audio_output.h"
@@ -27,12 +26,7 @@ EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
 {
     Settings = TSettings {};
     Settings.DriveLetter = 'D';
-    CurrentTrack = 0;
-    PlaylistPos = 0;
-    LastTrack = 0;
-    LastDiscSecond = 0;
-    DeviceOpened = false;
-    DeviceError = false;
+    resetPlaybackState();
     QString error;
     const auto image = writeCueBinImage(home.path() + QStringLiteral("/disc.cue"), tracks, &error);
     EXPECT_TRUE(image.has_value()) << qPrintable(error);
@@ -57,11 +51,7 @@ EngineRig::EngineRig(const QList<ImageTrack> &tracks, Time time)
 EngineRig::~EngineRig()
 {
     engine->stopTimers();
-    if (CDDevice)
-        CDDevice->close();
-    CDDevice = nullptr;
-    CD = nullptr;
-    Settings = TSettings {};
+    releasePlayer();
 }
 
 void EngineRig::tick()

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "core/cd_operations.h"
-#include "core/playback_state.h"
 #include "core/player_view.h"
 #include "database/disc_loader.h"
 #include "mainwindow/display_pictures.h"
@@ -80,12 +79,7 @@ void MainWindowRig::start(
     Settings.Transition = false;
     if (settings)
         settings(Settings);
-    CurrentTrack = 0;
-    PlaylistPos = 0;
-    LastTrack = 0;
-    LastDiscSecond = 0;
-    DeviceOpened = false;
-    DeviceError = false;
+    resetPlaybackState();
     device = createImageCdDevice({ cuePath }, clock);
     CDDevice = device.get();
     CD = &disc;
@@ -110,11 +104,7 @@ MainWindowRig::~MainWindowRig()
     form.reset();
     loader.reset();
     engine.reset();
-    if (CDDevice)
-        CDDevice->close();
-    CDDevice = nullptr;
-    CD = nullptr;
-    Settings = TSettings {};
+    releasePlayer();
 }
 
 void MainWindowRig::tick()
