@@ -40,19 +40,19 @@ int TrackNumberFromFileName(const QString &path)
 TRemoteCommand BuildRemoteCommand(const QStringList &parameters, bool anotherInstanceRuns)
 {
     if (parameters.isEmpty())
-        return { anotherInstanceRuns ? rcBringForward : rcNone, 0 };
+        return { anotherInstanceRuns ? RemoteCommandBringForward : RemoteCommandNone, 0 };
     const QString first = parameters.first().toUpper();
     if (parameters.size() == 1) {
         if (first == QLatin1String("/PLAY"))
-            return { rcPlayDisc, 0 };
+            return { RemoteCommandPlayDisc, 0 };
         if (first == QLatin1String("/STOP"))
-            return { rcStop, 0 };
+            return { RemoteCommandStop, 0 };
         if (first == QLatin1String("/AUTOPLAY") && !anotherInstanceRuns)
-            return { rcPlayDisc, 0 };
+            return { RemoteCommandPlayDisc, 0 };
         return {};
     }
     if (parameters.size() == 2 && first == QLatin1String("/PLAY"))
-        return { rcPlayTrack, TrackNumberFromFileName(parameters[1]) };
+        return { RemoteCommandPlayTrack, TrackNumberFromFileName(parameters[1]) };
     return {};
 }
 

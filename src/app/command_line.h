@@ -5,21 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-inline const QString InstanceMutexName = QStringLiteral("Vadrel Studio by Tramsel Software");
+#include "mainwindow/main_commands.h"
 
-// Codes of the remote command, as handled by the main window.
-enum TRemoteCode : int {
-    rcNone = 0,
-    rcPlayDisc = 1,
-    rcPlayTrack = 2,
-    rcStop = 3,
-    rcBringForward = 100,
-    rcToggleToolWindow = 200,
-};
+inline const QString InstanceMutexName = QStringLiteral("Vadrel Studio by Tramsel Software");
 
 struct TRemoteCommand
 {
-    int code = rcNone;
+    int code = RemoteCommandNone; // a RemoteCommandCode
     int argument = 0;
     bool operator==(const TRemoteCommand &) const = default;
 };

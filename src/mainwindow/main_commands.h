@@ -50,6 +50,7 @@ enum CDDBMenuCommand : int {
 
 // The remote commands of a later launch (RemoteCommand's code; its argument in brackets).
 enum RemoteCommandCode : int {
+    RemoteCommandNone = 0,
     RemoteCommandPlayDisc = 1,
     RemoteCommandPlayTrack = 2, // (the track number)
     RemoteCommandStop = 3,

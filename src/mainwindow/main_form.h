@@ -56,7 +56,6 @@ public:
     // The engine that runs the player; the window only draws and forwards commands. Until one is
     // attached the commands do nothing. The engine is made with this window as its view.
     void attachEngine(TPlaybackEngine *engine);
-    TPlaybackEngine *engine() const { return m_engine; }
 
     // Windows and services that live elsewhere.
     TMainWindowHooks hooks;

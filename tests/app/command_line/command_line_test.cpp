@@ -11,22 +11,23 @@ TEST(CommandLine, RemoteCommandFromParameters)
         bool anotherRuns;
         TRemoteCommand expected;
     } cases[] = {
-        { {}, true, { rcBringForward, 0 } },
-        { {}, false, { rcNone, 0 } },
-        { { QStringLiteral("/PLAY") }, true, { rcPlayDisc, 0 } },
-        { { QStringLiteral("/play") }, false, { rcPlayDisc, 0 } },
-        { { QStringLiteral("/Stop") }, true, { rcStop, 0 } },
-        { { QStringLiteral("/AUTOPLAY") }, false, { rcPlayDisc, 0 } },
-        { { QStringLiteral("/autoplay") }, true, { rcNone, 0 } }, // a running player is not restarted
-        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, true, { rcPlayTrack, 12 } },
-        { { QStringLiteral("/PLAY"), QStringLiteral("/media/cdrom/Track07.cda") }, false, { rcPlayTrack, 7 } },
-        { { QStringLiteral("/PLAY"), QStringLiteral("Track.cda") }, true, { rcPlayTrack, 1 } },
-        { { QStringLiteral("/PLAY"), QStringLiteral("TrackAB.cda") }, true, { rcPlayTrack, 1 } },
-        { { QStringLiteral("/PLAY"), QStringLiteral("x") }, true, { rcPlayTrack, 1 } },
-        { { QStringLiteral("/STOP"), QStringLiteral("Track02.cda") }, true, { rcNone, 0 } },
-        { { QStringLiteral("/PLAY"), QStringLiteral("a"), QStringLiteral("b") }, true, { rcNone, 0 } },
-        { { QStringLiteral("/EJECT") }, true, { rcNone, 0 } },
-        { { QStringLiteral("Track03.cda") }, true, { rcNone, 0 } },
+        { {}, true, { RemoteCommandBringForward, 0 } },
+        { {}, false, { RemoteCommandNone, 0 } },
+        { { QStringLiteral("/PLAY") }, true, { RemoteCommandPlayDisc, 0 } },
+        { { QStringLiteral("/play") }, false, { RemoteCommandPlayDisc, 0 } },
+        { { QStringLiteral("/Stop") }, true, { RemoteCommandStop, 0 } },
+        { { QStringLiteral("/AUTOPLAY") }, false, { RemoteCommandPlayDisc, 0 } },
+        { { QStringLiteral("/autoplay") }, true, { RemoteCommandNone, 0 } }, // a running player is not restarted
+        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, true, { RemoteCommandPlayTrack, 12 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("/media/cdrom/Track07.cda") }, false,
+            { RemoteCommandPlayTrack, 7 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("Track.cda") }, true, { RemoteCommandPlayTrack, 1 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("TrackAB.cda") }, true, { RemoteCommandPlayTrack, 1 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("x") }, true, { RemoteCommandPlayTrack, 1 } },
+        { { QStringLiteral("/STOP"), QStringLiteral("Track02.cda") }, true, { RemoteCommandNone, 0 } },
+        { { QStringLiteral("/PLAY"), QStringLiteral("a"), QStringLiteral("b") }, true, { RemoteCommandNone, 0 } },
+        { { QStringLiteral("/EJECT") }, true, { RemoteCommandNone, 0 } },
+        { { QStringLiteral("Track03.cda") }, true, { RemoteCommandNone, 0 } },
     };
     for (const auto &c : cases) {
         const TRemoteCommand got = BuildRemoteCommand(c.parameters, c.anotherRuns);

@@ -197,7 +197,7 @@ TEST(SingleInstanceFolder, ALaterLaunchFindsThePlayerPastAFolderOthersMayEnter)
     if (received.isEmpty())
         received.wait(1000);
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toInt(), rcStop);
+    EXPECT_EQ(received.at(0).at(0).toInt(), RemoteCommandStop);
     const QString said = QString::fromLocal8Bit(later.readAllStandardError());
     EXPECT_TRUE(said.contains(QStringLiteral("vadrel: not using ") + fallbackDir(tmp))) << qPrintable(said);
 }
@@ -275,7 +275,7 @@ TEST(SingleInstanceFolder, NoPrivateFolderAtAllIsAnError)
     EXPECT_FALSE(instance.acquire());
     EXPECT_EQ(instance.errorString(), choice.error);
     EXPECT_TRUE(SingleInstance::lockPath(InstanceMutexName).isEmpty());
-    EXPECT_FALSE(SingleInstance::sendCommand(InstanceMutexName, rcStop, 0, 100));
+    EXPECT_FALSE(SingleInstance::sendCommand(InstanceMutexName, RemoteCommandStop, 0, 100));
     // While another player holds the lock, there is no error.
     QTemporaryDir free;
     ScopedEnv freeTmp("TMPDIR", QFile::encodeName(free.path()));
@@ -301,10 +301,10 @@ TEST(SingleInstance, ALaterLaunchForwardsItsCommandAndExitsWithOne)
         int code;
         int argument;
     } launches[] = {
-        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, rcPlayTrack, 12 },
-        { { QStringLiteral("/STOP") }, rcStop, 0 },
-        { {}, rcBringForward, 0 },
-        { { QStringLiteral("/AUTOPLAY") }, rcNone, 0 },
+        { { QStringLiteral("/play"), QStringLiteral("C:\\Music\\Track12.cda") }, RemoteCommandPlayTrack, 12 },
+        { { QStringLiteral("/STOP") }, RemoteCommandStop, 0 },
+        { {}, RemoteCommandBringForward, 0 },
+        { { QStringLiteral("/AUTOPLAY") }, RemoteCommandNone, 0 },
     };
     for (const auto &launch : launches) {
         received.clear();
