@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test fuzz bench format tidy clean
+.PHONY: all deps configure build run test fuzz bench format format-check tidy clean
 
 all: build
 
@@ -35,8 +35,11 @@ bench: deps
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-tidy: configure
-	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
+format-check: deps
+	@./scripts/check-format.sh
+
+tidy: build
+	@JOBS=$(JOBS) ./scripts/run-tidy.sh $(BUILD_DIR)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
