@@ -25,6 +25,7 @@ class CDDBClient;
 class MessageDialogs;
 class NotificationArea;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -250,6 +251,10 @@ private:
     QMenu *m_playbackMenu = nullptr;
     QMenu *m_tracksMenu = nullptr;
     QMenu *m_driveMenu = nullptr;
+    // The radio groups of the two menus that are filled anew, made once with their menus: clear()
+    // deletes a menu's items but not the group they were in.
+    QActionGroup *m_tracksGroup = nullptr;
+    QActionGroup *m_driveGroup = nullptr;
     QMenu *m_timeMenu = nullptr;
     QMenu *m_servicesMenu = nullptr;
     QMenu *m_cddbMenu = nullptr;

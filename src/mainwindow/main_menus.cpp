@@ -72,10 +72,12 @@ void TVadrelMainForm::buildMenus()
     buildVolumeMenu();
     m_tracksMenu = new QMenu(QStringLiteral("Trac&ks"), this);
     m_tracksMenu->setObjectName(QStringLiteral("TracksPM"));
+    m_tracksGroup = new QActionGroup(m_tracksMenu);
     connect(m_tracksMenu, &QMenu::aboutToShow, this, [this] { FillTracksMenu(m_tracksMenu); });
     m_driveMenu = new QMenu(QStringLiteral("CD &Drive"), this);
     m_driveMenu->setObjectName(QStringLiteral("DrivePM"));
     m_driveMenu->setToolTipsVisible(true);
+    m_driveGroup = new QActionGroup(m_driveMenu);
     connect(m_driveMenu, &QMenu::aboutToShow, this, [this] { checkDriveMenuItem(Settings.DriveLetter); });
     buildSystemMenu();
 }
@@ -272,7 +274,6 @@ void TVadrelMainForm::FillTracksMenu(QMenu *menu)
     menu->clear();
     if (DiscUnavailable() || !CD || !CD->Described || !CD->HasAudio)
         return;
-    auto *group = new QActionGroup(menu);
     for (int n = 1; n <= CD->TrackCount(); ++n) {
         const TTrack &track = CD->Tracks(n - 1);
         QString name = track.Name;
@@ -282,7 +283,7 @@ void TVadrelMainForm::FillTracksMenu(QMenu *menu)
         a->setCheckable(true);
         a->setEnabled(track.IsAudio);
         a->setChecked(n == CurrentTrack);
-        group->addAction(a);
+        m_tracksGroup->addAction(a);
         if (n == CurrentTrack)
             menu->setDefaultAction(a);
         connect(a, &QAction::triggered, this, [this, n] {
@@ -300,7 +301,6 @@ void TVadrelMainForm::FillTracksMenu(QMenu *menu)
 void TVadrelMainForm::BuildDriveMenu()
 {
     m_driveMenu->clear();
-    auto *group = new QActionGroup(m_driveMenu);
     const CdDriveTable table = m_drives ? m_drives() : CdDriveTable();
     for (const CdDrive &drive : table.drives()) {
         const char letter = drive.letter;
@@ -308,7 +308,7 @@ void TVadrelMainForm::BuildDriveMenu()
         a->setData(int(letter));
         a->setToolTip(drive.path);
         a->setCheckable(true);
-        group->addAction(a);
+        m_driveGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, letter] {
             if (letter != Settings.DriveLetter && m_engine)
                 m_engine->cd().ChangeDrive(letter);

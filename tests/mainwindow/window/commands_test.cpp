@@ -2,6 +2,7 @@
 // of the rig in the drive.
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -374,6 +375,28 @@ TEST_F(MainWindowCommands, AmpersandsInTrackNamesAreShownAsThey)
     items[2]->trigger();
     EXPECT_EQ(rig.track(), 3);
     EXPECT_EQ(rig.mode(), int(CdMode::Playing));
+}
+
+TEST_F(MainWindowCommands, RefilledMenusKeepOneRadioGroupOfTheirCurrentItems)
+{
+    // Every opening of the Tracks menu fills it anew, and the drive menu is rebuilt when the
+    // drives change: a group made at each fill would stay behind, one more each time.
+    QMenu *tracks = rig.child<QMenu>(QStringLiteral("TracksPM"));
+    for (int i = 0; i < 3; ++i) {
+        tracks->popup(form.mapToGlobal(QPoint(0, 0)));
+        tracks->hide();
+        form.BuildDriveMenu();
+    }
+    for (QMenu *menu : { tracks, rig.child<QMenu>(QStringLiteral("DrivePM")) }) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        const QList<QActionGroup *> groups = menu->findChildren<QActionGroup *>();
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups[0]->actions(), menu->actions());
+    }
+    const QList<QAction *> items = tracks->actions();
+    ASSERT_EQ(items.size(), 4);
+    items[1]->setChecked(true);
+    EXPECT_FALSE(items[0]->isChecked());
 }
 
 TEST_F(MainWindowCommands, TitleWiderThanItsPanelIsLeftAlignedWithTheWholeTitleInTheHint)
