@@ -133,7 +133,7 @@ TVadrelMainForm::~TVadrelMainForm()
     if (m_trayIcon)
         m_trayIcon->hide();
     while (m_busyDepth > 0)
-        setBusyCursor(false);
+        TVadrelMainForm::setBusyCursor(false); // named: a destructor reaches no override
     TWindowChain &chain = WindowChain();
     if (chain.MainWindow() == this) {
         chain.SetMainWindow(nullptr);

@@ -220,7 +220,7 @@ TVadrelMainForm::TKeyDown TVadrelMainForm::takeKeyDown(const QKeyEvent *e)
     const auto it = m_keysDown.constFind(keyIdentity(e));
     if (it == m_keysDown.constEnd()) // it went down before the window had the keyboard
         return TKeyDown { shortcutOf(e), e->modifiers() };
-    const TKeyDown down = *it;
+    TKeyDown down = *it;
     m_keysDown.erase(it);
     return down;
 }
