@@ -18,7 +18,7 @@ QString executableDir()
 // An XDG base folder: the variable when it holds an absolute path, else the fallback under $HOME.
 QString xdgBase(const char *variable, const char *fallbackUnderHome)
 {
-    const QString value = qEnvironmentVariable(variable);
+    QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return value;
     return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome);

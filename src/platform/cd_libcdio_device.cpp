@@ -158,7 +158,7 @@ LibcdioCdDevice::LibcdioCdDevice(
 
 LibcdioCdDevice::~LibcdioCdDevice()
 {
-    close();
+    LibcdioCdDevice::close(); // named: a destructor reaches no override
 }
 
 bool LibcdioCdDevice::fail(int error, const QString &detail)

@@ -114,7 +114,7 @@ public:
         result.error = HttpAborted;
         result.statusCode = 404;
         result.reasonPhrase = QString::fromLatin1(kHttpAbortReason);
-        finish(std::move(result));
+        finish(result);
     }
 
     bool isBusy() const override { return m_busy; }
@@ -423,7 +423,7 @@ private:
         result.statusCode = m_statusCode;
         result.reasonPhrase = m_reason;
         result.body = std::move(m_body);
-        finish(std::move(result));
+        finish(result);
     }
 
     void fail(int error, const QString &reason)
@@ -434,7 +434,7 @@ private:
         result.kind = m_kind;
         result.error = error;
         result.reasonPhrase = reason;
-        finish(std::move(result));
+        finish(result);
     }
 
     // Reports a failure found before anything was sent, once the caller has returned.
@@ -449,7 +449,7 @@ private:
 
     // Ends the request and reports it; the client is idle again before the signal goes out, so
     // that its receiver may start the next request at once.
-    void finish(HttpResult result)
+    void finish(const HttpResult &result)
     {
         ++m_serial;
         m_busy = false;

@@ -33,7 +33,7 @@ public:
     explicit FileBuffer(qsizetype capacity)
     {
         constexpr size_t kHuge = size_t(2) << 20;
-        if (capacity >= qsizetype(2 * kHuge)) {
+        if (capacity >= 2 * qsizetype(kHuge)) {
             const size_t rounded = (size_t(capacity) + kHuge - 1) / kHuge * kHuge;
             m_data = static_cast<char *>(std::aligned_alloc(kHuge, rounded));
             if (m_data)
@@ -1110,7 +1110,7 @@ SaveResult IniFile::save()
         d->error = QStringLiteral("Cannot save \"%1\": not enough memory").arg(d->path);
         return { false, d->error };
     }
-    const SaveResult result = writeFileAtomically(d->path, QByteArrayView(bytes.data(), size));
+    SaveResult result = writeFileAtomically(d->path, QByteArrayView(bytes.data(), size));
     if (!result) {
         d->error = result.error;
         return result;

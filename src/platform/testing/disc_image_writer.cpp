@@ -49,8 +49,8 @@ bool writeAudio(QFile &bin, const ImageTrack &track, QString *error)
         } else {
             for (int i = 0; i < frames; ++i) {
                 const auto value = int16_t(std::lround(scale * std::sin(step * double(first + i))));
-                samples[size_t(2 * i)] = value;
-                samples[size_t(2 * i + 1)] = value;
+                samples[2 * size_t(i)] = value;
+                samples[2 * size_t(i) + 1] = value;
             }
         }
         // CD audio is little-endian, as is every machine this runs on.

@@ -9,7 +9,7 @@ std::unique_ptr<CdDevice> createImageCdDevice(
 {
     CdDeviceParts parts;
     parts.drives = [images] { return CdDriveTable({}, images); };
-    parts.clock = clock;
     parts.output = output ? std::move(output) : std::make_unique<NullAudioOutput>(clock);
+    parts.clock = std::move(clock);
     return createCdDevice(std::move(parts));
 }

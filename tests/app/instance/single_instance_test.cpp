@@ -215,14 +215,14 @@ TEST(SingleInstanceFolder, XdgRuntimeDirIsUsedOnlyWhenItIsOursAlone)
     const Case cases[] = {
         { "ours, mode 0700",
             [](const QTemporaryDir &t) {
-                const QString d = t.filePath(QStringLiteral("run"));
+                QString d = t.filePath(QStringLiteral("run"));
                 makeFolder(d, 0700);
                 return d;
             },
             true, false },
         { "ours, mode 0755",
             [](const QTemporaryDir &t) {
-                const QString d = t.filePath(QStringLiteral("run"));
+                QString d = t.filePath(QStringLiteral("run"));
                 makeFolder(d, 0755);
                 return d;
             },
@@ -231,7 +231,7 @@ TEST(SingleInstanceFolder, XdgRuntimeDirIsUsedOnlyWhenItIsOursAlone)
         { "not an absolute path", [](const QTemporaryDir &) { return QStringLiteral("run"); }, false, false },
         { "another user's",
             [](const QTemporaryDir &t) {
-                const QString d = t.filePath(QStringLiteral("run"));
+                QString d = t.filePath(QStringLiteral("run"));
                 makeFolder(d, 0700);
                 EXPECT_EQ(::chown(QFile::encodeName(d).constData(), 65534, 65534), 0);
                 return d;
