@@ -55,7 +55,7 @@ QString NextWord(QString &text, bool plusSeparates)
             break;
         ++end;
     }
-    const QString word = text.left(end);
+    QString word = text.left(end);
     text.remove(0, end);
     if (!text.isEmpty() && (text[0] == QLatin1Char('=') || (plusSeparates && text[0] == QLatin1Char('+'))))
         text[0] = QLatin1Char(' ');
@@ -136,7 +136,7 @@ QString DecodeReplyText(const QByteArray &body, int protocolLevel)
 {
     if (protocolLevel >= 6) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(body);
+        QString text = utf8.decode(body);
         if (!utf8.hasError())
             return text;
     }

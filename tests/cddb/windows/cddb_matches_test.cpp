@@ -39,7 +39,7 @@ protected:
     Choice choose(const QStringList &lines, std::function<void(TCDDBMatchesForm *)> act = {})
     {
         Choice c;
-        WhenChooserOpens([&c, act](TCDDBMatchesForm *dialog) {
+        WhenChooserOpens([&c, act = std::move(act)](TCDDBMatchesForm *dialog) {
             ++c.dialogs;
             if (act)
                 act(dialog);

@@ -97,7 +97,7 @@ void CDDBWindowTest::WhenChooserOpens(std::function<void(TCDDBMatchesForm *)> ac
 {
     auto *timer = new QTimer(&chooserWaits);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<TCDDBMatchesForm *>(w);
             if (dialog && dialog->isVisible()) {
