@@ -66,7 +66,7 @@ char nameBlock(const std::vector<int16_t> &block)
     double energy = 0;
     for (size_t i = 0; i < block.size(); i += 2)
         energy += double(block[i]) * block[i];
-    if (std::sqrt(energy / double(block.size() / 2)) < 300)
+    if (std::sqrt(energy / (double(block.size()) / 2)) < 300)
         return '.';
     double best = 0, second = 0;
     char name = '?';

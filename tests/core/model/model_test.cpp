@@ -15,9 +15,9 @@ namespace {
 TEST(Random, FollowsTheLinearCongruentialFormula)
 {
     TRandomGenerator g(0);
-    std::vector<int> draws;
-    for (int i = 0; i < 5; ++i)
-        draws.push_back(g.Random(256));
+    std::vector<int> draws(5);
+    for (int &draw : draws)
+        draw = g.Random(256);
     EXPECT_EQ(draws, (std::vector<int> { 0, 8, 220, 51, 69 }));
     EXPECT_EQ(g.Seed(), 1172187917u);
     TRandomGenerator h(12345);

@@ -92,7 +92,7 @@ TEST(LoadTexture, FailuresKeepThePreviousPicture)
     QTemporaryDir dir;
     const QImage previous = BuiltinTexture(QStringLiteral("WOOD2"));
     auto write = [&dir](const char *name, const QByteArray &data) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
+        QString path = dir.filePath(QString::fromLatin1(name));
         EXPECT_TRUE(writeFile(path, data));
         return path;
     };
