@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/message_dlg.h"
@@ -23,16 +24,14 @@ void ApplyColors()
     for (TPrimForm *w : chain.ToolWindows())
         w->UpdateColors();
 
-    std::vector<QPointer<QWidget>> windows;
+    // Each window with its stage, read once: the sort then compares numbers, not windows.
+    std::vector<std::pair<int, QPointer<QWidget>>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (dynamic_cast<ColorAwareWindow *>(w))
-            windows.emplace_back(w);
-    std::stable_sort(windows.begin(), windows.end(), [](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
-        return int(dynamic_cast<ColorAwareWindow *>(a.data())->colorStage())
-            < int(dynamic_cast<ColorAwareWindow *>(b.data())->colorStage());
-    });
+        if (auto *aware = dynamic_cast<ColorAwareWindow *>(w))
+            windows.emplace_back(int(aware->colorStage()), w);
+    std::stable_sort(windows.begin(), windows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // A window's recolouring may close another one.
-    for (const QPointer<QWidget> &w : windows)
+    for (const auto &[stage, w] : windows)
         if (w)
             dynamic_cast<ColorAwareWindow *>(w.data())->UpdateColors();
 }
