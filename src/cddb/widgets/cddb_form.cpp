@@ -136,7 +136,7 @@ TCDDBForm::TCDDBForm(CDDBClient &client, std::unique_ptr<HttpClient> http)
     // The window starts folded: the button goes down, and its click raises it again.
     ListButton->SetPushedByOwner(true);
     ListButtonClick();
-    UpdateColors();
+    TCDDBForm::UpdateColors(); // named: a constructor reaches no override
     m_animFrame = 0;
     drawAnimationFrame();
 
