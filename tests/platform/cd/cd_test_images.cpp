@@ -16,7 +16,7 @@ QString TestImages::write(const QString &name, const QList<ImageTrack> &tracks)
 
 QString TestImages::writeText(const QString &name, const QByteArray &text)
 {
-    const QString path = m_dir.filePath(name);
+    QString path = m_dir.filePath(name);
     EXPECT_TRUE(writeFile(path, text));
     return path;
 }
