@@ -16,7 +16,6 @@
 #include <linux/cdrom.h>
 #include <mutex>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,15 +69,11 @@ private:
     QString *m_saved;
 };
 
-// What tells one version of a file from another: device, inode, size and modification time, from
-// a plain stat(), since it runs at every poll.
-FileSignature fileSignature(const QString &path)
+// The image file now, from a plain stat() since it runs at every poll; a file that cannot be
+// looked at counts as gone.
+FileStamp imageStamp(const QString &path)
 {
-    struct stat st
-    { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return { true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec };
+    return currentFileStamp(path).value_or(FileStamp());
 }
 
 // libcdio looks for the data files of a cdrdao TOC file relative to the current folder, not to
@@ -213,7 +208,7 @@ bool LibcdioCdDevice::open()
     m_nextTocAttempt = {};
     if (m_drive.isImage) {
         QString problem;
-        m_imageSignature = fileSignature(m_drive.path);
+        m_imageStamp = imageStamp(m_drive.path);
         if (!loadMedium(problem))
             return fail(
                 cdeBadImage, QStringLiteral("The disc image %1 cannot be used: %2.").arg(m_drive.path, problem));
@@ -373,15 +368,15 @@ void LibcdioCdDevice::refreshImage()
     if (m_doorOpen)
         return;
     // A stat() per poll: the file may be replaced or removed while the program runs.
-    const FileSignature signature = fileSignature(m_drive.path);
-    if (signature == m_imageSignature)
+    const FileStamp stamp = imageStamp(m_drive.path);
+    if (stamp == m_imageStamp)
         return;
     const bool hadMedium = m_toc.has_value();
     if (m_playing)
         endPlayback(currentSector());
     dropMedium();
-    m_imageSignature = signature;
-    if (!signature.exists) {
+    m_imageStamp = stamp;
+    if (!stamp.exists) {
         m_mediumProblem = QStringLiteral("The disc image %1 is no longer there.").arg(m_drive.path);
         if (hadMedium)
             m_notice = m_mediumProblem;
@@ -815,7 +810,7 @@ bool LibcdioCdDevice::setDoorOpen(bool open)
             return succeed();
         m_doorOpen = false;
         QString problem;
-        m_imageSignature = fileSignature(m_drive.path);
+        m_imageStamp = imageStamp(m_drive.path);
         if (!loadMedium(problem)) {
             m_mediumProblem = QStringLiteral("The disc image %1 cannot be used: %2.").arg(m_drive.path, problem);
             return fail(cdeBadImage, m_mediumProblem);

@@ -11,6 +11,7 @@
 #include "platform/cd_run_chain.h"
 #include "platform/cd_toc.h"
 #include "platform/clock.h"
+#include "platform/file_stamp.h"
 
 #include <QHash>
 #include <atomic>
@@ -24,18 +25,6 @@
 
 // libcdio's own name for its handle, declared here so that includers need no libcdio header.
 typedef struct _CdIo CdIo_t; // NOLINT(bugprone-reserved-identifier)
-
-// One version of a file, as stat() tells it.
-struct FileSignature
-{
-    bool exists = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t seconds = 0;
-    int64_t nanoseconds = 0;
-    bool operator==(const FileSignature &) const = default;
-};
 
 class LibcdioCdDevice : public CdDevice
 {
@@ -135,7 +124,7 @@ private:
     int m_statusFd = -1;
     std::chrono::steady_clock::time_point m_nextStatus;
     std::chrono::steady_clock::time_point m_nextTocAttempt;
-    FileSignature m_imageSignature; // the image file when last loaded or tried
+    FileStamp m_imageStamp; // the image file when last loaded or tried
     QString m_mediumProblem;
 
     // Playback.

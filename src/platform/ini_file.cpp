@@ -4,6 +4,7 @@
 // sections that changed are written line by line: every other byte range is copied as it was.
 #include "platform/ini_file.h"
 
+#include "platform/file_stamp.h"
 #include "platform/ini_text.h"
 
 #include <QFile>
@@ -65,23 +66,6 @@ private:
     qsizetype m_capacity = 0;
 };
 
-struct FileStamp
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    time_t mtimeSec = 0;
-    long mtimeNsec = 0;
-
-    bool operator==(const FileStamp &) const = default;
-};
-
-FileStamp stampOf(const struct stat &st)
-{
-    return { true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec };
-}
-
 QString systemError(const QString &what, const QString &path, int error)
 {
     return QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
@@ -139,20 +123,8 @@ bool readWholeFile(const QString &path, FileBuffer &buffer, qsizetype &size, Fil
     } catch (const std::bad_alloc &) {
         return fail(QStringLiteral("Cannot read \"%1\": not enough memory").arg(path));
     }
-    stamp = stampOf(st);
+    stamp = fileStampOf(st);
     ::close(fd);
-    return true;
-}
-
-bool statStamp(const QString &path, FileStamp &stamp)
-{
-    struct stat st
-    { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        stamp = {};
-        return errno == ENOENT;
-    }
-    stamp = stampOf(st);
     return true;
 }
 
@@ -834,10 +806,8 @@ struct IniFile::Data
     {
         if (path.isEmpty())
             return false;
-        FileStamp now;
-        if (!statStamp(path, now))
-            return true;
-        return !(now == stamp);
+        const std::optional<FileStamp> now = currentFileStamp(path);
+        return !now || *now != stamp;
     }
 
     void serialize(Writer &w) const
@@ -1119,7 +1089,7 @@ SaveResult IniFile::save()
     d->changes.clear();
     d->setData(std::move(bytes), size);
     d->applyAll();
-    statStamp(d->path, d->stamp);
+    d->stamp = currentFileStamp(d->path).value_or(FileStamp());
     return result;
 }
 
