@@ -1,6 +1,8 @@
 // The libcdio CD device: medium handling, positions, the reader thread.
 #include "platform/cd_libcdio_device.h"
 
+#include "platform/cdio_log.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,45 +30,6 @@ constexpr auto kTocRetryInterval = std::chrono::seconds(2);
 constexpr auto kSoundRestartInterval = std::chrono::seconds(5);
 // Unreadable sectors in a row after which the drive counts as gone (2 seconds of sound).
 constexpr int kGiveUpSectors = 2 * kFramesPerSecond;
-
-// libcdio reports problems through a global log; each thread collects them only while it asks.
-thread_local QString *t_cdioLog = nullptr;
-
-void cdioLogHandler(cdio_log_level_t level, const char *message)
-{
-    if (!t_cdioLog || level < CDIO_LOG_WARN || !message)
-        return;
-    const QString text = QString::fromUtf8(message).trimmed();
-    if (text.isEmpty() || t_cdioLog->contains(text))
-        return;
-    if (!t_cdioLog->isEmpty())
-        t_cdioLog->append(QStringLiteral("; "));
-    t_cdioLog->append(text);
-}
-
-void installLogHandler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(cdioLogHandler); });
-}
-
-class CdioLogCapture
-{
-public:
-    CdioLogCapture()
-        : m_saved(t_cdioLog)
-    {
-        t_cdioLog = &m_text;
-    }
-    ~CdioLogCapture() { t_cdioLog = m_saved; }
-    CdioLogCapture(const CdioLogCapture &) = delete;
-    CdioLogCapture &operator=(const CdioLogCapture &) = delete;
-    QString text() const { return m_text.left(200); }
-
-private:
-    QString m_text;
-    QString *m_saved;
-};
 
 // The image file now, from a plain stat() since it runs at every poll; a file that cannot be
 // looked at counts as gone.
@@ -148,7 +110,7 @@ LibcdioCdDevice::LibcdioCdDevice(
     , m_clock(std::move(clock))
     , m_output(std::move(output))
 {
-    installLogHandler();
+    installCdioLogHandler();
 }
 
 LibcdioCdDevice::~LibcdioCdDevice()
