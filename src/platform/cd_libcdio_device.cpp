@@ -1,4 +1,4 @@
-// The libcdio CD device: medium handling, positions, the reader thread.
+// The libcdio CD device: medium handling, positions, and the runs of its reader thread.
 #include "platform/cd_libcdio_device.h"
 
 #include "platform/cd_toc_paths.h"
@@ -25,8 +25,6 @@ constexpr auto kStatusInterval = std::chrono::milliseconds(200);
 constexpr auto kTocRetryInterval = std::chrono::seconds(2);
 // A silent run starts again with sound, once the sound server is back, at most this often.
 constexpr auto kSoundRestartInterval = std::chrono::seconds(5);
-// Unreadable sectors in a row after which the drive counts as gone (2 seconds of sound).
-constexpr int kGiveUpSectors = 2 * kFramesPerSecond;
 
 // The image file now, from a plain stat() since it runs at every poll; a file that cannot be
 // looked at counts as gone.
@@ -78,6 +76,7 @@ LibcdioCdDevice::LibcdioCdDevice(
     : m_drives(std::move(drives))
     , m_clock(std::move(clock))
     , m_output(std::move(output))
+    , m_reader(m_run, *m_output, *m_clock)
 {
     installCdioLogHandler();
 }
@@ -131,7 +130,7 @@ bool LibcdioCdDevice::open()
             letter == ' ' ? QString() : QStringLiteral("There is no CD drive %1:.").arg(QChar::fromLatin1(letter)));
     }
     m_drive = *drive;
-    m_buffer.assign(size_t(kBatchSectors) * kSamplesPerSector, 0);
+    m_reader.allocateBuffer();
     m_doorOpen = false;
     m_notReady = false;
     m_mediumProblem.clear();
@@ -515,7 +514,7 @@ int32_t LibcdioCdDevice::currentSector()
 {
     if (!m_playing)
         return m_position;
-    return m_chain.pointAfter(heardSectors()).sector;
+    return m_run.chain.pointAfter(heardSectors()).sector;
 }
 
 void LibcdioCdDevice::checkPlayback()
@@ -524,13 +523,13 @@ void LibcdioCdDevice::checkPlayback()
         return;
     const int64_t heard = heardSectors();
     // All heard, and nothing more to come: a chain that waits for the player's choice goes on.
-    if (heard >= m_chain.totalSectors() && !m_chain.awaitsDecision()) {
-        const CdRunChain::Point end = m_chain.pointAfter(heard);
-        const CdRunChain::Stretch &last = m_chain.stretches()[end.stretch];
+    if (heard >= m_run.chain.totalSectors() && !m_run.chain.awaitsDecision()) {
+        const CdRunChain::Point end = m_run.chain.pointAfter(heard);
+        const CdRunChain::Stretch &last = m_run.chain.stretches()[end.stretch];
         endPlayback(end.sector);
         m_finished = { last.serial, last.follows, true };
-    } else if (m_readerState.load() == ReaderState::Failed) {
-        endPlayback(m_chain.pointAfter(heard).sector);
+    } else if (m_reader.state() == CdReaderThread::State::Failed) {
+        endPlayback(m_run.chain.pointAfter(heard).sector);
         m_notice = defaultErrorText(cdeDriveLost);
     } else if (!m_output->audible() && m_output->reachable() && SteadyClock::now() >= m_nextSoundRestart) {
         // The sound server is there again (it came back, or it was still starting when the run
@@ -557,17 +556,14 @@ void LibcdioCdDevice::startRun(CdRunChain chain)
         return;
     }
     {
-        std::lock_guard lock(m_runMutex);
-        m_chain = std::move(chain);
-        m_reserved = 0;
-        m_readerEnding = false;
+        std::lock_guard lock(m_run.mutex);
+        m_run.chain = std::move(chain);
+        m_run.reserved = 0;
+        m_run.ending = false;
     }
     m_finished = {};
-    m_cancel = false;
-    m_readerState = ReaderState::Running;
-    m_unreadable = 0;
     m_output->start();
-    m_reader = std::thread(&LibcdioCdDevice::readerMain, this);
+    m_reader.start(m_cdio);
     m_playing = true;
     if (m_output->audible())
         succeed();
@@ -581,10 +577,10 @@ void LibcdioCdDevice::startRun(CdRunChain chain)
 void LibcdioCdDevice::restartAtHeard()
 {
     const int64_t heard = heardSectors();
-    if (heard >= m_chain.totalSectors() && m_readerState.load() != ReaderState::Running)
+    if (heard >= m_run.chain.totalSectors() && m_reader.state() != CdReaderThread::State::Running)
         return;
-    CdRunChain rest = m_chain.restartedAt(*m_toc, std::min(heard, m_chain.totalSectors()));
-    const int32_t at = m_chain.pointAfter(heard).sector;
+    CdRunChain rest = m_run.chain.restartedAt(*m_toc, std::min(heard, m_run.chain.totalSectors()));
+    const int32_t at = m_run.chain.pointAfter(heard).sector;
     stopReader();
     m_output->halt();
     m_position = at;
@@ -602,17 +598,7 @@ void LibcdioCdDevice::endPlayback(int32_t at)
 
 void LibcdioCdDevice::stopReader()
 {
-    if (!m_reader.joinable())
-        return;
-    m_cancel = true;
-    m_output->interrupt();
-    m_clock->wakeWaiters();
-    {
-        std::lock_guard lock(m_runMutex);
-        m_runChanged.notify_all();
-    }
-    m_reader.join();
-    m_cancel = false;
+    m_reader.stop();
 }
 
 CdHeardStretch LibcdioCdDevice::heardStretch()
@@ -622,7 +608,7 @@ CdHeardStretch LibcdioCdDevice::heardStretch()
     checkPlayback();
     if (!m_playing)
         return m_finished;
-    const CdRunChain::Stretch &heard = m_chain.stretches()[m_chain.pointAfter(heardSectors()).stretch];
+    const CdRunChain::Stretch &heard = m_run.chain.stretches()[m_run.chain.pointAfter(heardSectors()).stretch];
     return { heard.serial, heard.follows, false };
 }
 
@@ -634,17 +620,17 @@ bool LibcdioCdDevice::setPlayAhead(const CdPlayAhead &ahead)
     if (!m_playing)
         return false;
     const int64_t heard = heardSectors();
-    std::optional<CdRunChain> chain = m_chain.withPlayAhead(*m_toc, ahead, heard, m_lastSerial + 1);
+    std::optional<CdRunChain> chain = m_run.chain.withPlayAhead(*m_toc, ahead, heard, m_lastSerial + 1);
     if (!chain)
         return false;
     if (ahead.next)
         ++m_lastSerial;
     {
-        std::lock_guard lock(m_runMutex);
-        if (!m_readerEnding && chain->startsLike(m_chain, m_reserved)) {
+        std::lock_guard lock(m_run.mutex);
+        if (!m_run.ending && chain->startsLike(m_run.chain, m_run.reserved)) {
             // The reader has not read past where the chains part: it reads on in the new one.
-            m_chain = std::move(*chain);
-            m_runChanged.notify_all();
+            m_run.chain = std::move(*chain);
+            m_run.changed.notify_all();
             return true;
         }
     }
@@ -653,8 +639,8 @@ bool LibcdioCdDevice::setPlayAhead(const CdPlayAhead &ahead)
     const int error = m_lastError;
     stopReader();
     {
-        std::lock_guard lock(m_runMutex);
-        m_chain = std::move(*chain);
+        std::lock_guard lock(m_run.mutex);
+        m_run.chain = std::move(*chain);
     }
     restartAtHeard();
     m_lastError = error;
@@ -770,10 +756,9 @@ bool LibcdioCdDevice::setDoorOpen(bool open)
 
 bool LibcdioCdDevice::setChannelEnabled(CdChannel channel, bool enabled)
 {
-    std::atomic<bool> &muted = channel == CdChannel::Left ? m_leftMuted : m_rightMuted;
-    if (muted.load() == !enabled)
+    if (m_reader.isMuted(channel) == !enabled)
         return succeed();
-    muted = !enabled;
+    m_reader.setMuted(channel, !enabled);
     // The sound queued at the server was read before the change; playing on from what is heard
     // now makes the change heard at once, however long the queue.
     if (m_playing) {
@@ -782,128 +767,4 @@ bool LibcdioCdDevice::setChannelEnabled(CdChannel channel, bool enabled)
         m_lastError = error;
     }
     return succeed();
-}
-
-bool LibcdioCdDevice::readSectors(int32_t lba, int count, int16_t *samples)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (cdio_read_audio_sectors(m_cdio, samples, lba, uint32_t(count)) == DRIVER_OP_SUCCESS)
-            return true;
-        if (m_cancel.load())
-            return false;
-    }
-    // Sector by sector: the good ones play, the bad ones become silence and are counted.
-    int failed = 0;
-    int failedInRow = 0;
-    for (int i = 0; i < count; ++i) {
-        int16_t *sector = samples + size_t(i) * kSamplesPerSector;
-        bool ok = false;
-        // After three bad sectors in a row the rest of the step is not tried: a dying drive
-        // would take long for each.
-        for (int attempt = 0; attempt < 2 && !ok && failedInRow < 3 && !m_cancel.load(); ++attempt)
-            ok = cdio_read_audio_sectors(m_cdio, sector, lba + i, 1) == DRIVER_OP_SUCCESS;
-        if (!ok) {
-            std::memset(sector, 0, kSamplesPerSector * sizeof(int16_t));
-            ++failed;
-            ++failedInRow;
-        } else {
-            failedInRow = 0;
-        }
-    }
-    m_unreadable += uint64_t(failed);
-    return failed < count;
-}
-
-void LibcdioCdDevice::muteChannels(int16_t *samples, long frames) const
-{
-    const bool muteLeft = m_leftMuted.load();
-    const bool muteRight = m_rightMuted.load();
-    if (!muteLeft && !muteRight)
-        return;
-    for (long i = 0; i < frames; ++i) {
-        if (muteLeft)
-            samples[2 * i] = 0;
-        if (muteRight)
-            samples[2 * i + 1] = 0;
-    }
-}
-
-bool LibcdioCdDevice::queueSamples(const int16_t *samples, long frames)
-{
-    for (long done = 0; done < frames;) {
-        if (m_cancel.load())
-            return false;
-        done += std::max(0L, m_output->write(samples + 2 * done, frames - done, m_cancel));
-    }
-    return true;
-}
-
-void LibcdioCdDevice::readerMain()
-{
-    CdioLogCapture quiet; // read errors are counted, not printed
-    int16_t *const samples = m_buffer.data();
-    int badInRow = 0;
-    int64_t queuedSectors = 0;
-    while (!m_cancel.load()) {
-        {
-            std::unique_lock lock(m_runMutex);
-            if (m_reserved >= m_chain.totalSectors()) {
-                if (!m_chain.awaitsDecision()) {
-                    m_readerEnding = true;
-                    break;
-                }
-                // The player has not yet said what follows: nothing is played that it did not
-                // choose. Bounded, so that the cancel flag is looked at now and then.
-                m_runChanged.wait_for(lock, std::chrono::seconds(1), [&] {
-                    return m_cancel.load() || m_reserved < m_chain.totalSectors() || !m_chain.awaitsDecision();
-                });
-                continue;
-            }
-        }
-        // Whole sectors only: a remainder of a sector waits for the next request.
-        const long room = m_output->waitForRoom(kFramesPerSector, m_cancel);
-        if (m_cancel.load())
-            return;
-        if (room < kFramesPerSector)
-            continue;
-        // The queue grows by doubling after a start, so that a slow drive has the first sound
-        // out quickly and never lets the queue run dry while it reads a large batch.
-        const int64_t limit = std::clamp<int64_t>(queuedSectors, kChunkSectors, kBatchSectors);
-        const int wanted = int(std::min<int64_t>(room / kFramesPerSector, limit));
-        QList<CdRunChain::Piece> pieces;
-        {
-            std::lock_guard lock(m_runMutex);
-            pieces = m_chain.piecesFrom(m_reserved, wanted);
-            for (const CdRunChain::Piece &piece : pieces)
-                m_reserved += piece.count;
-        }
-        int filled = 0;
-        for (const CdRunChain::Piece &piece : pieces) {
-            for (int done = 0; done < piece.count;) {
-                const int count = std::min(kChunkSectors, piece.count - done);
-                if (readSectors(piece.sector + done, count, samples + size_t(filled) * kSamplesPerSector)) {
-                    badInRow = 0;
-                } else {
-                    badInRow += count;
-                    if (badInRow >= kGiveUpSectors) {
-                        m_readerState = ReaderState::Failed;
-                        return;
-                    }
-                }
-                filled += count;
-                done += count;
-                if (m_cancel.load())
-                    return;
-            }
-        }
-        const long frames = long(filled) * kFramesPerSector;
-        muteChannels(samples, frames);
-        if (!queueSamples(samples, frames))
-            return;
-        queuedSectors += filled;
-    }
-    if (m_cancel.load())
-        return;
-    m_output->endOfData();
-    m_readerState = ReaderState::Done;
 }

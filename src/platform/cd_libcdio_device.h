@@ -8,20 +8,16 @@
 #include "platform/audio_output.h"
 #include "platform/cd_device.h"
 #include "platform/cd_drives.h"
+#include "platform/cd_reader_thread.h"
 #include "platform/cd_run_chain.h"
 #include "platform/cd_toc.h"
 #include "platform/clock.h"
 #include "platform/file_stamp.h"
 
 #include <QHash>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 // libcdio's own name for its handle, declared here so that includers need no libcdio header.
 typedef struct _CdIo CdIo_t; // NOLINT(bugprone-reserved-identifier)
@@ -69,17 +65,9 @@ public:
     QString takeNotice() override;
 
     // Sectors that could not be read in the current or last run, played as silence.
-    uint64_t unreadableSectors() const { return m_unreadable.load(); }
-
-    // Sectors read from the medium at a time (the reader looks at its cancel flag in between).
-    static constexpr int kChunkSectors = 25;
-    // Sectors queued on the output at most at a time: the reader fills the room the output
-    // offers with one write, so that it wakes once per request of the sound server.
-    static constexpr int kBatchSectors = 4 * 75;
+    uint64_t unreadableSectors() const { return m_reader.unreadableSectors(); }
 
 private:
-    enum class ReaderState { Running, Done, Failed };
-
     bool fail(int error, const QString &detail = {});
     bool succeed();
     bool requireMedium();
@@ -96,11 +84,7 @@ private:
     void restartAtHeard();
     void endPlayback(int32_t at);
     void stopReader();
-    void readerMain();
     int64_t heardSectors();
-    bool readSectors(int32_t lba, int count, int16_t *samples);
-    void muteChannels(int16_t *samples, long frames) const;
-    bool queueSamples(const int16_t *samples, long frames);
     void closeStatusHandle();
     bool openStatusHandle(QString &problem);
 
@@ -130,21 +114,9 @@ private:
     // Playback.
     int32_t m_position = 0; // sector the device stands at while not playing
     bool m_playing = false;
-    // The chain is changed by the user-interface thread only, under m_runMutex since the reader
-    // reads it; m_reserved (sectors of the chain the reader has taken) is the reader's.
-    CdRunChain m_chain;
-    int64_t m_reserved = 0;
-    bool m_readerEnding = false; // the reader has read the whole chain and ends the run
-    std::mutex m_runMutex;
-    std::condition_variable m_runChanged;
+    CdReaderThread::Run m_run; // the chain the reader reads, shared with it
     uint64_t m_lastSerial = 0;
     CdHeardStretch m_finished; // the stretch a run ended at by itself, until the next command
-    std::thread m_reader;
-    std::atomic<bool> m_cancel { false };
-    std::atomic<ReaderState> m_readerState { ReaderState::Done };
-    std::atomic<uint64_t> m_unreadable { 0 };
-    std::atomic<bool> m_leftMuted { false };
-    std::atomic<bool> m_rightMuted { false };
     std::chrono::steady_clock::time_point m_nextSoundRestart; // see checkPlayback()
-    std::vector<int16_t> m_buffer; // allocated at open
+    CdReaderThread m_reader; // after the parts it uses, so that it ends before them
 };
