@@ -161,7 +161,7 @@ void LibcdioCdDevice::close()
 {
     if (m_playing)
         endPlayback(m_position);
-    stopReader();
+    m_reader.stop();
     dropMedium();
     closeStatusHandle();
     if (m_open)
@@ -274,7 +274,7 @@ bool LibcdioCdDevice::loadMedium(QString &problem)
 
 void LibcdioCdDevice::dropMedium()
 {
-    stopReader();
+    m_reader.stop();
     m_playing = false;
     if (m_cdio)
         cdio_destroy(m_cdio);
@@ -549,7 +549,7 @@ void LibcdioCdDevice::startPlayback()
 
 void LibcdioCdDevice::startRun(CdRunChain chain)
 {
-    stopReader();
+    m_reader.stop();
     if (chain.totalSectors() == 0 && !chain.awaitsDecision()) {
         m_playing = false;
         fail(cdeNoAudio);
@@ -581,7 +581,7 @@ void LibcdioCdDevice::restartAtHeard()
         return;
     CdRunChain rest = m_run.chain.restartedAt(*m_toc, std::min(heard, m_run.chain.totalSectors()));
     const int32_t at = m_run.chain.pointAfter(heard).sector;
-    stopReader();
+    m_reader.stop();
     m_output->halt();
     m_position = at;
     startRun(std::move(rest));
@@ -589,16 +589,11 @@ void LibcdioCdDevice::restartAtHeard()
 
 void LibcdioCdDevice::endPlayback(int32_t at)
 {
-    stopReader();
+    m_reader.stop();
     m_output->halt();
     m_playing = false;
     m_position = at;
     m_finished = {};
-}
-
-void LibcdioCdDevice::stopReader()
-{
-    m_reader.stop();
 }
 
 CdHeardStretch LibcdioCdDevice::heardStretch()
@@ -637,7 +632,7 @@ bool LibcdioCdDevice::setPlayAhead(const CdPlayAhead &ahead)
     // Sound already queued would play what the player no longer wants. The reader stops before
     // the chain changes, so that it never reads the new chain at the old one's place.
     const int error = m_lastError;
-    stopReader();
+    m_reader.stop();
     {
         std::lock_guard lock(m_run.mutex);
         m_run.chain = std::move(*chain);

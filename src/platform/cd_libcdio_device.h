@@ -83,7 +83,6 @@ private:
     void startRun(CdRunChain chain);
     void restartAtHeard();
     void endPlayback(int32_t at);
-    void stopReader();
     int64_t heardSectors();
     void closeStatusHandle();
     bool openStatusHandle(QString &problem);
