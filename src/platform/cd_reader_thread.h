@@ -16,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-typedef struct _CdIo CdIo_t;
+// libcdio's own name for its handle, declared here so that includers need no libcdio header.
+typedef struct _CdIo CdIo_t; // NOLINT(bugprone-reserved-identifier)
 
 class CdReaderThread
 {
