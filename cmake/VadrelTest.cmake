@@ -23,8 +23,9 @@ function(vadrel_add_test)
 endfunction()
 
 # vadrel_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir])
-# A libFuzzer target (clang only, with address and undefined-behaviour checks). With a seed
-# corpus, CTest runs it over the seeds and briefly beyond them (label "fuzz").
+# A libFuzzer target (clang only). The fuzz build instruments and checks every target it builds
+# (top-level CMakeLists.txt); this adds the fuzzer's own main. With a corpus, CTest runs it over
+# the corpus and briefly beyond it (label "fuzz").
 function(vadrel_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -33,8 +34,7 @@ function(vadrel_add_fuzzer)
   add_executable(${F_NAME} ${F_SOURCES})
   add_dependencies(vadrel_fuzzers ${F_NAME})
   target_link_libraries(${F_NAME} PRIVATE vadrel::common ${F_LIBS})
-  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   if(F_CORPUS)
     # New inputs go to a folder of the build, never into the committed seeds.
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
