@@ -17,17 +17,24 @@ constexpr char16_t kWindows1252High[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0
     0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
     0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
 
-QString truncatedMessage(const QString &text)
+// A job's result text, server texts and all, is at most kMaxMessageLength characters: a longer one
+// is cut, never inside a character, and ends in "...".
+QString resultText(QString text)
 {
-    QString clean = SanitizeServerText(text);
-    if (clean.size() > kMaxMessageLength)
-        clean = clean.left(kMaxMessageLength) + QStringLiteral("...");
-    return clean;
+    if (text.size() > kMaxMessageLength) {
+        static const QString ellipsis = QStringLiteral("...");
+        qsizetype cut = kMaxMessageLength - ellipsis.size();
+        if (text[cut - 1].isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+        text += ellipsis;
+    }
+    return SanitizeServerText(text);
 }
 
 QString cddbErrorText(const QString &code, const QString &message)
 {
-    return QStringLiteral("Failed (CDDB error %1): %2").arg(truncatedMessage(code), truncatedMessage(message));
+    return resultText(QStringLiteral("Failed (CDDB error %1): %2").arg(code, message));
 }
 
 } // namespace
@@ -196,14 +203,13 @@ CDDBReaction ClassifyReply(const HttpResult &result, CDDBRequest request, int le
 
     reaction.kind = CDDBReaction::Fail;
     if (result.error != HttpNoError) {
-        reaction.text = QStringLiteral("Failed (TCP/IP error %1): %2")
-                            .arg(result.error)
-                            .arg(truncatedMessage(result.reasonPhrase));
+        reaction.text
+            = resultText(QStringLiteral("Failed (TCP/IP error %1): %2").arg(result.error).arg(result.reasonPhrase));
         return reaction;
     }
     if (result.statusCode < 200 || result.statusCode > 299) {
         reaction.text
-            = QStringLiteral("Failed (Code %1): %2").arg(result.statusCode).arg(truncatedMessage(result.reasonPhrase));
+            = resultText(QStringLiteral("Failed (Code %1): %2").arg(result.statusCode).arg(result.reasonPhrase));
         return reaction;
     }
 
@@ -214,7 +220,7 @@ CDDBReaction ClassifyReply(const HttpResult &result, CDDBRequest request, int le
         const QString code = NextWord(message);
         if (code == QLatin1String("200")) {
             reaction.kind = CDDBReaction::Submitted;
-            reaction.text = truncatedMessage(message);
+            reaction.text = resultText(message);
         } else {
             reaction.text = cddbErrorText(code, message);
         }

@@ -26,7 +26,7 @@ inline constexpr int kMaxProtocolLevel = 4;
 inline constexpr qsizetype kMaxReplyLineLength = 64 * 1024;
 inline constexpr qsizetype kMaxFieldLength = 64 * 1024; // a joined xmcd value
 inline constexpr int kMaxMatches = 1000;
-inline constexpr qsizetype kMaxMessageLength = 300; // a server text shown as a result
+inline constexpr qsizetype kMaxMessageLength = 300; // a job's result text, server texts included
 
 // The hello tail: "&hello=" user "+" host "+" ClientName "+" ClientVersion "&proto=" level, user
 // and host from the e-mail address (before and after its first "@"). Characters that could change

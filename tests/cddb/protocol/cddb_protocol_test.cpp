@@ -182,6 +182,55 @@ TEST(CDDBClassify, QueryReplyParts)
         r.lines, (QStringList { QStringLiteral("rock 1 A / B"), QStringLiteral("jazz 2 C / D"), QStringLiteral(".") }));
 }
 
+TEST(CDDBClassify, OverlongResultTextsAreCutAsAWhole)
+{
+    const QByteArray longWord(400, 'x');
+    const QByteArray longText = "a " + QByteArray(1000, 'm');
+    HttpResult transport = reply({});
+    transport.error = HttpConnectionRefused;
+    transport.reasonPhrase = QString::fromLatin1(longText);
+    HttpResult status = reply({}, HttpRequestKind::Get, 500);
+    status.reasonPhrase = QString::fromLatin1(longText);
+    struct Case
+    {
+        const char *name;
+        HttpResult result;
+        CDDBRequest request;
+        QString start;
+    };
+    const Case cases[] = {
+        // A reply code and a message that are each long, but not each too long.
+        { "query: long code and long message", reply(longWord + " " + longWord + "\r\n"), CDDBRequest::Query,
+            QStringLiteral("Failed (CDDB error xxx") },
+        { "read: long code and long message", reply(longWord + " " + longWord + "\r\n"), CDDBRequest::Read,
+            QStringLiteral("Failed (CDDB error xxx") },
+        { "submission failed: long code and long message", reply(longWord + " " + longWord, HttpRequestKind::Post),
+            CDDBRequest::Submission, QStringLiteral("Failed (CDDB error xxx") },
+        { "submission accepted: long message", reply("200 " + longText, HttpRequestKind::Post), CDDBRequest::Submission,
+            QStringLiteral("a mmm") },
+        { "transport: long reason", transport, CDDBRequest::Query, QStringLiteral("Failed (TCP/IP error 2): a mmm") },
+        { "HTTP status: long reason", status, CDDBRequest::Query, QStringLiteral("Failed (Code 500): a mmm") },
+    };
+    for (const Case &c : cases) {
+        const CDDBReaction r = ClassifyReply(c.result, c.request, 4);
+        EXPECT_EQ(r.text.size(), kMaxMessageLength) << c.name;
+        EXPECT_TRUE(r.text.startsWith(c.start)) << c.name << ": " << r.text.left(40).toStdString();
+        EXPECT_TRUE(r.text.endsWith(QStringLiteral("..."))) << c.name;
+    }
+
+    // The cut never splits a character made of two UTF-16 units.
+    const QByteArray emoji = "\xF0\x9F\x8E\xB5";
+    QByteArray body = "202 x";
+    for (int i = 0; i < 200; ++i)
+        body += emoji;
+    const CDDBReaction r = ClassifyReply(reply(body), CDDBRequest::Query, 6);
+    ASSERT_TRUE(r.text.endsWith(QStringLiteral("...")));
+    const QString kept = r.text.chopped(3);
+    EXPECT_FALSE(kept.back().isHighSurrogate());
+    EXPECT_TRUE(kept.endsWith(QString::fromUtf8(emoji)));
+    EXPECT_LE(r.text.size(), kMaxMessageLength);
+}
+
 TEST(CDDBClassify, HostileReplies)
 {
     // Ten thousand matches: the list is cut and keeps its end line.

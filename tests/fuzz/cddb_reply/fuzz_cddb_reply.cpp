@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             result.kind = request == CDDBRequest::Submission ? HttpRequestKind::Post : HttpRequestKind::Get;
             const CDDBReaction reaction = ClassifyReply(result, request, level);
             checkOneLine(reaction.text);
-            check(reaction.text.size() < 2 * kMaxMessageLength);
+            check(reaction.text.size() <= kMaxMessageLength);
+            check(QStringView(reaction.text).isValidUtf16());
             checkOneLine(reaction.category);
             checkOneLine(reaction.discId);
             if (reaction.kind == CDDBReaction::ChooseMatch)
