@@ -1,6 +1,8 @@
 // Centred offsets of secondary windows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "settings/window_offsets.h"
 
 TEST(WindowOffsets, OffsetIsTheDistanceFromTheCentredPosition)
@@ -15,4 +17,30 @@ TEST(WindowOffsets, OffsetIsTheDistanceFromTheCentredPosition)
         EXPECT_EQ(centredOffset(screen,
                       QRect(positionForOffset(screen, QSize(333, 222), offset.x(), offset.y()), QSize(333, 222))),
             offset);
+}
+
+TEST(WindowOffsets, OffsetsAtTheEndsOfTheirRangeHoldAtTheEndsOfACoordinate)
+{
+    // Offsets read from a settings file can be any 32-bit number.
+    const QSize screen(1920, 1080);
+    const QSize window(300, 200);
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    struct Case
+    {
+        int32_t offsetX, offsetY;
+        QPoint position;
+    };
+    const Case cases[] = {
+        { lowest, lowest, QPoint(highest, highest) },
+        { highest, highest, QPoint(810 - highest, 440 - highest) },
+        { -highest, 0, QPoint(highest, 440) },
+        { -highest + 811, 0, QPoint(highest - 1, 440) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(positionForOffset(screen, window, c.offsetX, c.offsetY), c.position)
+            << "offset " << c.offsetX << ", " << c.offsetY;
+
+    // A window placed at the far left end has an offset at the end of the range.
+    EXPECT_EQ(centredOffset(QSize(640, 480), QRect(lowest, 0, 300, 100)), QPoint(highest, 190));
 }
