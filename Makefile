@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test fuzz bench format format-check tidy clean
+.PHONY: all deps configure build run test fuzz clang-build bench format format-check tidy clean
 
 all: build
 
@@ -27,6 +27,10 @@ test: build
 fuzz: deps
 	@./scripts/run-fuzz.sh $(BUILD_DIR)-fuzz
 
+# The whole tree built with clang, warnings as errors.
+clang-build: deps
+	@./scripts/run-clang-build.sh $(BUILD_DIR)-clang
+
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVADREL_BUILD_BENCH=ON -DVADREL_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)-bench -j $(JOBS)
@@ -42,4 +46,4 @@ tidy: build
 	@JOBS=$(JOBS) ./scripts/run-tidy.sh $(BUILD_DIR)
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz $(BUILD_DIR)-clang
