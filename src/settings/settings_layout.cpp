@@ -222,7 +222,9 @@ TSettings overlaySettings(const TSettings &base, QByteArrayView fileBytes)
 {
     QByteArray image = encodeSettings(base);
     const qsizetype n = std::min<qsizetype>(fileBytes.size(), kSettingsFileSize);
-    std::memcpy(image.data(), fileBytes.data(), size_t(n));
+    // An empty file may come without any data pointer, which memcpy must never be given.
+    if (n > 0)
+        std::memcpy(image.data(), fileBytes.data(), size_t(n));
     TSettings result = base;
     Decoder decoder { image.constData() };
     visitLayout(result, decoder);

@@ -47,6 +47,14 @@ TEST_F(SettingsFileTest, FirstRunKeepsDefaultsAndTheFirstSaveCreates3060Bytes)
     EXPECT_EQ(saved, encodeSettings(TSettings {}));
 }
 
+TEST_F(SettingsFileTest, EmptyFileKeepsEveryDefault)
+{
+    ASSERT_TRUE(writeFile(path, QByteArray()));
+    TSettingsFile file(path, &store);
+    EXPECT_TRUE(file.LoadSettings().ok);
+    EXPECT_TRUE(Settings == TSettings {});
+}
+
 TEST_F(SettingsFileTest, PasswordLivesInTheStoreNotInTheFile)
 {
     Settings.SavePassword = true;
