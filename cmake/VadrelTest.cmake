@@ -36,7 +36,7 @@ function(vadrel_add_fuzzer)
   target_link_libraries(${F_NAME} PRIVATE vadrel::common ${F_LIBS})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   if(F_CORPUS)
-    # New inputs go to a folder of the build, never into the committed seeds.
+    # New inputs go to a folder of the build; scripts/grow-fuzz-corpus.sh merges into the tree.
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${work} ${F_CORPUS})

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer with address and undefined-behaviour checks) and
-# runs each briefly over its seed corpus. Without clang there is nothing to do.
+# Builds the fuzz targets and runs each briefly over its corpus in the tree (tests/fuzz/<target>/
+# corpus) and a little beyond it. Without clang there is nothing to do.
 set -eu
 build_dir=${1:-build-fuzz}
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "clang++ not found: fuzz targets skipped"
-  exit 0
-fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DVADREL_WERROR=ON -DVADREL_BUILD_TESTS=OFF -DVADREL_BUILD_FUZZ=ON >/dev/null
-cmake --build "$build_dir" --target vadrel_fuzzers -j "$(nproc)"
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+"$here/build-fuzz.sh" "$build_dir" || status=$?
+[ "$status" -eq 2 ] && exit 0
+[ "$status" -ne 0 ] && exit "$status"
 ctest --test-dir "$build_dir" -L fuzz --output-on-failure -j "$(nproc)"
