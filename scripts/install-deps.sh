@@ -11,7 +11,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdiscid-dev libinih-dev
-  fonts-dejavu-core clang clang-format clang-tidy
+  fonts-dejavu-core clang clang-format clang-tidy libclang-rt-dev
 )
 
 missing=()
