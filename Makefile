@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test fuzz clang-build bench format format-check tidy clean
+.PHONY: all deps configure build run test check fuzz clang-build bench format format-check tidy clean
 
 all: build
 
@@ -23,6 +23,9 @@ run: build
 test: build
 	@./scripts/run-tests.sh $(BUILD_DIR)
 	@./scripts/run-fuzz.sh $(BUILD_DIR)-fuzz
+
+# The checks CI runs after the tests: formatting, the clang build and clang-tidy.
+check: format-check clang-build tidy
 
 fuzz: deps
 	@./scripts/run-fuzz.sh $(BUILD_DIR)-fuzz
