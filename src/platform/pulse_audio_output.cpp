@@ -139,6 +139,7 @@ void PulseAudioOutput::createStreamLocked()
 
 void PulseAudioOutput::dropLocked()
 {
+    cancelDrainLocked();
     if (m_stream) {
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -238,8 +239,21 @@ void PulseAudioOutput::onStreamRequest(pa_stream *, size_t, void *userdata)
 void PulseAudioOutput::onDrained(pa_stream *, int success, void *userdata)
 {
     auto *self = static_cast<PulseAudioOutput *>(userdata);
+    if (self->m_drain) {
+        pa_operation_unref(self->m_drain);
+        self->m_drain = nullptr;
+    }
     if (success)
         self->m_drained = true;
+}
+
+void PulseAudioOutput::cancelDrainLocked()
+{
+    if (!m_drain)
+        return;
+    pa_operation_cancel(m_drain);
+    pa_operation_unref(m_drain);
+    m_drain = nullptr;
 }
 
 void PulseAudioOutput::onTimingUpdate(pa_stream *, int success, void *userdata)
@@ -316,6 +330,7 @@ void PulseAudioOutput::start()
     m_lastPlayed = 0;
     m_fallbackBase = 0;
     m_drained = false;
+    cancelDrainLocked();
     m_fallback.halt();
     if (streamUsableLocked()) {
         m_inFallback = false;
@@ -346,6 +361,7 @@ void PulseAudioOutput::halt()
     LoopLock lock(m_loop);
     m_fallback.halt();
     m_drained = false;
+    cancelDrainLocked();
     if (streamUsableLocked()) {
         if (pa_operation *op = pa_stream_cork(m_stream, 1, nullptr, nullptr))
             pa_operation_unref(op);
@@ -449,8 +465,8 @@ void PulseAudioOutput::endOfData()
     if (!m_inFallback && streamUsableLocked()) {
         // Plays out a remainder shorter than the prebuffer, and tells when all has been heard:
         // the latency never quite reaches zero after the last sample.
-        if (pa_operation *op = pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this))
-            pa_operation_unref(op);
+        cancelDrainLocked();
+        m_drain = pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 
 struct pa_context;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
@@ -52,6 +53,7 @@ private:
     static void onStreamState(pa_stream *stream, void *self);
     static void onStreamRequest(pa_stream *stream, size_t bytes, void *self);
     static void onDrained(pa_stream *stream, int success, void *self);
+    void cancelDrainLocked();
     static void onTimingUpdate(pa_stream *stream, int success, void *self);
     static void onRetryTimer(struct pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
     void connectLocked();
@@ -95,6 +97,9 @@ private:
     int64_t m_lastReported = 0;
     static constexpr int64_t kEstimateUs = 1'000'000;
     bool m_drained = false; // everything written in this run has been played
+    // The drain of this run, until it answers. A run that ends (halt, start) cancels it: a drain
+    // that answered after the next run began would mark that run as all heard.
+    pa_operation *m_drain = nullptr;
     std::atomic<int64_t> m_written = 0;
     int64_t m_runBase = 0; // stream frames played before this run
     int64_t m_lastPlayed = 0;

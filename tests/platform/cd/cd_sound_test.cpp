@@ -142,6 +142,27 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
     EXPECT_NEAR(heard.left.frequency, 2000, 50);
 }
 
+// A run that reached the end of the disc asks the server to play out its last samples; when the
+// next run begins before the server answers, the answer belongs to the old run: the new one is
+// heard, and its position runs with what is heard instead of jumping to what was written.
+TEST_F(CdSoundTest, ARunBegunWhileTheLastOneDrainsIsHeard)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(m_device->playFrom(packTMSF(3, 0, 5, 60)));
+        QThread::msleep(20 * attempt);
+        ASSERT_TRUE(m_device->playFrom(packTMSF(2, 0, 0, 0)));
+        ASSERT_TRUE(waitUntil([](const Heard &h) { return h.left.rms > 0.8 * kToneRms; }));
+        const Heard heard = listen(0.5);
+        EXPECT_NEAR(heard.left.frequency, 1000, 30);
+        uint32_t p = 0;
+        ASSERT_TRUE(m_device->position(p));
+        EXPECT_EQ(tmsfTrack(p), 2u);
+        EXPECT_LT(tmsfSeconds(p), 5u) << "the position ran ahead of what was heard";
+        EXPECT_EQ(m_device->mode(), CdMode::Playing);
+    }
+}
+
 TEST_F(CdSoundTest, MixersSeeTheStreamByName)
 {
     QProcess pactl;
