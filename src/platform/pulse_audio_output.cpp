@@ -119,18 +119,18 @@ void PulseAudioOutput::createStreamLocked()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onStreamRequest, this);
 
-    // Four seconds of queue (pause, seek and channel changes flush it, so it never delays them)
-    // and requests of at least one second. The server then lets the sink run with a latency of
-    // two seconds, so that it takes the sound in large pieces and asks for more (waking
-    // libpulse's thread and the reader) every second or two, even while another program keeps
-    // the sink at a short latency.
+    // One second of queue (pause, seek and channel changes flush it) and requests of at least a
+    // quarter of a second: the sink then runs at about half a second of latency and asks for
+    // more a few times a second, which costs little. A longer queue let the sink run seconds
+    // ahead, and after the flush of a restart (pause, next track, play) the server did not always
+    // take back what it had rendered: the new run began seconds late, or was not heard at all.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(4'000'000, &kSampleSpec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
     // The server may grant less room than the target length; a short prebuffer makes sure
     // playback starts as soon as the first read is queued.
     attr.prebuf = uint32_t(pa_usec_to_bytes(100'000, &kSampleSpec));
-    attr.minreq = uint32_t(pa_usec_to_bytes(1'000'000, &kSampleSpec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(250'000, &kSampleSpec));
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
@@ -391,8 +391,8 @@ long PulseAudioOutput::roomLocked(uint64_t &seen)
 
 void PulseAudioOutput::waitForRequest(uint64_t seen, const std::atomic<bool> &cancel)
 {
-    // The server asks for more every few seconds (the queue is four); a shorter bound would only
-    // wake the reader in between for nothing.
+    // The server asks for more several times a second; the bound only keeps a lost request from
+    // stalling the reader for good.
     std::unique_lock lock(m_waitMutex);
     m_waitCv.wait_for(lock, std::chrono::seconds(5), [&] { return m_signals != seen || cancel.load(); });
 }

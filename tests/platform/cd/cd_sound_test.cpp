@@ -92,9 +92,9 @@ protected:
     std::unique_ptr<CdDevice> m_device;
 };
 
-// Track 2 is long: the null sink's monitor hears what the sink renders, up to its latency (two
-// seconds for a music stream) ahead of what the stream reports as played, and the steps below
-// take several seconds on a busy machine.
+// Track 2 is long: the null sink's monitor hears what the sink renders, up to its latency ahead
+// of what the stream reports as played, and the steps below take several seconds on a busy
+// machine. The resume after the pause is heard at once, every time.
 TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
 {
     ASSERT_TRUE(m_device->playFrom(packTMSF(2, 0, 0, 0)));
@@ -140,6 +140,36 @@ TEST_F(CdSoundTest, PlaysTheTrackPausesAndMutesOneSide)
     ASSERT_TRUE(waitUntil([](const Heard &h) { return h.left.rms > 0.8 * kToneRms; }));
     heard = listen(0.4);
     EXPECT_NEAR(heard.left.frequency, 2000, 50);
+}
+
+// Pause, another track, play, again and again: each new run is heard within moments. With a
+// queue of seconds the sink ran that far ahead, and a run begun after a flush was now and then
+// heard only seconds later, or not at all.
+TEST_F(CdSoundTest, EveryRunAfterAPauseIsHeardAtOnce)
+{
+    const struct
+    {
+        uint32_t start;
+        double frequency;
+    } runs[] = { { packTMSF(1, 0, 1, 0), 440 }, { packTMSF(2, 0, 1, 0), 1000 }, { packTMSF(3, 0, 1, 0), 2000 },
+        { packTMSF(2, 0, 4, 0), 1000 }, { packTMSF(1, 0, 2, 0), 440 }, { packTMSF(3, 0, 2, 0), 2000 },
+        { packTMSF(2, 0, 7, 0), 1000 }, { packTMSF(1, 0, 3, 0), 440 } };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(QStringLiteral("run from track %1 at %2 s")
+                         .arg(tmsfTrack(run.start))
+                         .arg(tmsfSeconds(run.start))
+                         .toStdString());
+        ASSERT_TRUE(m_device->playFrom(run.start));
+        QElapsedTimer waited;
+        waited.start();
+        Heard heard;
+        do
+            heard = listen(0.1);
+        while (heard.left.rms < 0.8 * kToneRms && waited.elapsed() < 1500);
+        EXPECT_GT(heard.left.rms, 0.8 * kToneRms) << "nothing heard for " << waited.elapsed() << " ms";
+        EXPECT_NEAR(heard.left.frequency, run.frequency, run.frequency * 0.05);
+        ASSERT_TRUE(m_device->pause());
+    }
 }
 
 // A run that reached the end of the disc asks the server to play out its last samples; when the
