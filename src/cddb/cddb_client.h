@@ -79,9 +79,6 @@ public:
     void runMade(CDDBTransaction *run);
     void runClosed(CDDBTransaction *run);
 
-    EntryStore &entryStore() { return m_store; }
-    MessageDialogs &messages() { return m_messages; }
-
 private:
     CDDBTransaction *transactionForNewJob();
     void loadQueueSection(const IniFile &ini, const QString &section);
