@@ -1,11 +1,16 @@
-# vadrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable per call, registered with CTest test by test.
+# vadrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [MAIN library])
+# One GoogleTest executable per call, registered with CTest test by test. MAIN names a library
+# with another main() than the usual one.
 include(GoogleTest)
 
 function(vadrel_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN vadrel_test_main)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE vadrel::common GTest::gtest GTest::gmock vadrel_test_main ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE vadrel::common GTest::gtest GTest::gmock ${T_MAIN} vadrel_test_support
+    ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     VADREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VADREL_BINARY_DIR="${CMAKE_BINARY_DIR}")

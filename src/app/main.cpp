@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/player_app.h"
 #include "app/program_identity.h"
+#include "app/vadrel_application.h"
 #include "core/message_dlg.h"
 #include "platform/single_instance.h"
 #include "toolkit/message_dialog.h"
@@ -49,11 +50,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QApplication app(argc, argv);
+    TVadrelApplication app(argc, argv);
     SetProgramIdentity();
     QApplication::setQuitOnLastWindowClosed(false);
 
     TPlayerApp player(options, instance);
-    player.start();
-    return player.run();
+    app.setFaultHandler([&player](const TReportSender *sender, const CaughtException &exception) {
+        player.HandleUnhandledException(sender, exception);
+    });
+    try {
+        player.start();
+    } catch (...) {
+        player.HandleUnhandledException(nullptr, describeCurrentException());
+    }
+    const int code = player.run();
+    app.setFaultHandler({});
+    return code;
 }

@@ -34,6 +34,9 @@
 #include "platform/notification_area.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "report/crash_guard.h"
+#include "report/error_report.h"
+#include "report/unhandled_exception.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
 #include "toolkit/message_dialog.h"
@@ -42,6 +45,9 @@ TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
     , m_instance(instance)
     , m_messages(MessageDialogPresenter())
+    , m_report(std::make_unique<ErrorReport>(AppPaths::reportFile(), buildBugReportAddress()))
+    , m_faults(std::make_unique<UnhandledExceptionHandler>(*m_report, m_messages, [this] { terminate(); }))
+    , m_crashGuard(std::make_unique<CrashGuard>(*m_report))
     , m_drives(systemCdDrives(m_options.discImages))
 { }
 
@@ -49,6 +55,11 @@ TPlayerApp::~TPlayerApp()
 {
     CDDevice = nullptr;
     CD = nullptr;
+}
+
+void TPlayerApp::HandleUnhandledException(const TReportSender *sender, const CaughtException &exception)
+{
+    m_faults->HandleUnhandledException(sender, exception);
 }
 
 void TPlayerApp::reportProblem(const QString &text)
@@ -71,7 +82,8 @@ void TPlayerApp::start()
     m_settingsFile = std::make_unique<TSettingsFile>(AppPaths::settingsFile(), m_credentials.get());
     const TSettingsFile::Result loaded = m_settingsFile->LoadSettings();
 
-    m_device = createCdDevice(m_drives);
+    // Faults of the device's reader thread are reported like those of the windows.
+    m_device = createCdDevice(m_drives, m_faults.get());
     CDDevice = m_device.get();
 
     // Listen and watch for termination before anything can ask the user: a later launch must not
@@ -121,6 +133,8 @@ void TPlayerApp::createMainWindow()
     };
     m_loader = std::make_unique<DiscLoader>(*m_store, m_messages, *m_engine, reactions);
     m_engine->loadDisc = [this] { m_loader->LoadFromDevice(*CD); };
+    // A crash report gives the player's state as the last tick saw it.
+    m_engine->tickDone = [this] { m_crashGuard->refresh(PlayerStateText(CD, CurrentTrack, m_engine->DiscPresent)); };
     m_mainForm->attachEngine(m_engine.get());
 
     openDevice();
@@ -220,7 +234,8 @@ void TPlayerApp::finish()
 
 int TPlayerApp::run()
 {
-    const int code = QApplication::exec();
+    // A start that failed before the main window stood (its fault reported) has nothing to run.
+    const int code = m_mainForm ? QApplication::exec() : 1;
     finish();
     return code;
 }

@@ -11,6 +11,11 @@
 
 class CDDBClient;
 class CdDevice;
+class CrashGuard;
+class ErrorReport;
+class UnhandledExceptionHandler;
+struct CaughtException;
+struct TReportSender;
 class CredentialStore;
 class DiscLoader;
 class EntryStore;
@@ -38,6 +43,11 @@ public:
 
     void handleRemoteCommand(int code, int argument);
 
+    // The program's handler of exceptions that nothing else caught (`sender` may be null): an
+    // entry in the error report and the alert, whose Abort ends the player in order.
+    void HandleUnhandledException(const TReportSender *sender, const CaughtException &exception);
+    const ErrorReport &errorReport() const { return *m_report; }
+
 private:
     void createMainWindow();
     void terminate();
@@ -49,6 +59,9 @@ private:
     TProgramOptions m_options;
     SingleInstance &m_instance;
     MessageDialogs m_messages;
+    std::unique_ptr<ErrorReport> m_report;
+    std::unique_ptr<UnhandledExceptionHandler> m_faults;
+    std::unique_ptr<CrashGuard> m_crashGuard;
     CdDriveSource m_drives;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<TSettingsFile> m_settingsFile;

@@ -113,6 +113,13 @@ void TPlaybackEngine::setTransportLamps(int lamps)
 
 void TPlaybackEngine::MainTick()
 {
+    pollDrive();
+    if (tickDone)
+        tickDone();
+}
+
+void TPlaybackEngine::pollDrive()
+{
     if (!(Settings.ViewFlags & (vfMini | vfBrief)))
         m_view.updateClock();
 

@@ -44,6 +44,8 @@ public:
 
     // Reads the disc in the drive into CD (set by the program; the disc loader lives above core).
     std::function<void()> loadDisc;
+    // Called after each main tick, for those who keep a picture of the player's state.
+    std::function<void()> tickDone;
 
     // Timers. The main tick starts once the main window is built.
     void startMainTick();
@@ -132,6 +134,9 @@ public:
     bool seekTickRunning() const { return m_seekTimer.isActive(); }
 
 private:
+    // The main tick's work: the drive's state, disc changes, play modes, the display.
+    void pollDrive();
+
     // Everything the choice at the end of a track depends on; a new key, a new choice.
     struct TChoiceKey
     {

@@ -4,10 +4,11 @@
 #include "platform/cd_libcdio_device.h"
 #include "platform/pulse_audio_output.h"
 
-std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives)
+std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives, ThreadFaultSink *faults)
 {
     CdDeviceParts parts;
     parts.drives = std::move(drives);
+    parts.faults = faults;
     return createCdDevice(std::move(parts));
 }
 
@@ -19,5 +20,6 @@ std::unique_ptr<CdDevice> createCdDevice(CdDeviceParts parts)
         parts.clock = std::make_shared<SystemClock>();
     if (!parts.output)
         parts.output = std::make_unique<PulseAudioOutput>(parts.clock);
-    return std::make_unique<LibcdioCdDevice>(std::move(parts.drives), std::move(parts.clock), std::move(parts.output));
+    return std::make_unique<LibcdioCdDevice>(
+        std::move(parts.drives), std::move(parts.clock), std::move(parts.output), parts.faults);
 }

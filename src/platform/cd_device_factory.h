@@ -7,6 +7,7 @@
 #include "platform/cd_device.h"
 #include "platform/cd_drives.h"
 #include "platform/clock.h"
+#include "platform/thread_faults.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,8 @@ struct CdDeviceParts
     CdDriveSource drives; // empty: the system's drives, no images
     std::shared_ptr<Clock> clock; // null: the system clock
     std::unique_ptr<AudioOutput> output; // null: the sound server (PulseAudio)
+    ThreadFaultSink *faults = nullptr; // where the reader thread's faults go
 };
 
-std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives);
+std::unique_ptr<CdDevice> createCdDevice(CdDriveSource drives, ThreadFaultSink *faults);
 std::unique_ptr<CdDevice> createCdDevice(CdDeviceParts parts);

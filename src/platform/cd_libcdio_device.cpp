@@ -71,12 +71,12 @@ QString defaultErrorText(int error)
 
 } // namespace
 
-LibcdioCdDevice::LibcdioCdDevice(
-    std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock, std::unique_ptr<AudioOutput> output)
+LibcdioCdDevice::LibcdioCdDevice(std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock,
+    std::unique_ptr<AudioOutput> output, ThreadFaultSink *faults)
     : m_drives(std::move(drives))
     , m_clock(std::move(clock))
     , m_output(std::move(output))
-    , m_reader(m_run, *m_output, *m_clock)
+    , m_reader(m_run, *m_output, *m_clock, faults)
 {
     installCdioLogHandler();
 }
@@ -531,6 +531,9 @@ void LibcdioCdDevice::checkPlayback()
     } else if (m_reader.state() == CdReaderThread::State::Failed) {
         endPlayback(m_run.chain.pointAfter(heard).sector);
         m_notice = defaultErrorText(cdeDriveLost);
+    } else if (m_reader.state() == CdReaderThread::State::Faulted) {
+        endPlayback(m_run.chain.pointAfter(heard).sector);
+        m_notice = QStringLiteral("Playback stopped after an internal error of the CD reader");
     } else if (!m_output->audible() && m_output->reachable() && SteadyClock::now() >= m_nextSoundRestart) {
         // The sound server is there again (it came back, or it was still starting when the run
         // began): play on from what is heard now, with sound. At most every few seconds, in

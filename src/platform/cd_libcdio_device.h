@@ -25,8 +25,9 @@ typedef struct _CdIo CdIo_t; // NOLINT(bugprone-reserved-identifier)
 class LibcdioCdDevice : public CdDevice
 {
 public:
-    LibcdioCdDevice(
-        std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock, std::unique_ptr<AudioOutput> output);
+    // Faults of the reader thread go to `faults` (none: they only end the run).
+    LibcdioCdDevice(std::function<CdDriveTable()> drives, std::shared_ptr<Clock> clock,
+        std::unique_ptr<AudioOutput> output, ThreadFaultSink *faults = nullptr);
     ~LibcdioCdDevice() override;
     LibcdioCdDevice(const LibcdioCdDevice &) = delete;
     LibcdioCdDevice &operator=(const LibcdioCdDevice &) = delete;

@@ -14,10 +14,11 @@ constexpr int kGiveUpSectors = 2 * kFramesPerSecond;
 
 } // namespace
 
-CdReaderThread::CdReaderThread(Run &run, AudioOutput &output, Clock &clock)
+CdReaderThread::CdReaderThread(Run &run, AudioOutput &output, Clock &clock, ThreadFaultSink *faults)
     : m_run(run)
     , m_output(output)
     , m_clock(clock)
+    , m_faults(faults)
 { }
 
 CdReaderThread::~CdReaderThread()
@@ -119,6 +120,12 @@ bool CdReaderThread::queueSamples(const int16_t *samples, long frames)
 }
 
 void CdReaderThread::readerMain()
+{
+    if (!runGuarded(m_faults, QStringLiteral("CD reader"), "CdReaderThread", this, [this] { readRun(); }))
+        m_state = State::Faulted;
+}
+
+void CdReaderThread::readRun()
 {
     CdioLogCapture quiet; // read errors are counted, not printed
     int16_t *const samples = m_buffer.data();

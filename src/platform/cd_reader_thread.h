@@ -1,13 +1,15 @@
 // The reader thread of the CD device: it reads the audio sectors of a run from the medium, a batch
 // at a time, and queues them on the audio output until the run's chain is read, the device stops
 // it, or the drive stops answering. Sectors that cannot be read play as silence and are counted;
-// a muted channel is silenced before its sound is queued.
+// a muted channel is silenced before its sound is queued. An exception in the reader ends the run
+// (state Faulted) and goes to the fault sink.
 #pragma once
 
 #include "platform/audio_output.h"
 #include "platform/cd_device.h"
 #include "platform/cd_run_chain.h"
 #include "platform/clock.h"
+#include "platform/thread_faults.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,7 +24,7 @@ typedef struct _CdIo CdIo_t; // NOLINT(bugprone-reserved-identifier)
 class CdReaderThread
 {
 public:
-    enum class State { Running, Done, Failed };
+    enum class State { Running, Done, Failed, Faulted };
 
     // What the device and its reader share. The chain is changed by the device's thread only,
     // under `mutex` since the reader reads it; `reserved` (sectors of the chain the reader has
@@ -42,7 +44,7 @@ public:
     // offers with one write, so that it wakes once per request of the sound server.
     static constexpr int kBatchSectors = 4 * 75;
 
-    CdReaderThread(Run &run, AudioOutput &output, Clock &clock);
+    CdReaderThread(Run &run, AudioOutput &output, Clock &clock, ThreadFaultSink *faults = nullptr);
     ~CdReaderThread();
     CdReaderThread(const CdReaderThread &) = delete;
     CdReaderThread &operator=(const CdReaderThread &) = delete;
@@ -62,6 +64,7 @@ public:
 
 private:
     void readerMain();
+    void readRun();
     bool readSectors(int32_t lba, int count, int16_t *samples);
     void muteChannels(int16_t *samples, long frames) const;
     bool queueSamples(const int16_t *samples, long frames);
@@ -69,6 +72,7 @@ private:
     Run &m_run;
     AudioOutput &m_output;
     Clock &m_clock;
+    ThreadFaultSink *m_faults;
     CdIo_t *m_cdio = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_cancel { false };

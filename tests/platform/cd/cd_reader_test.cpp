@@ -6,14 +6,18 @@
 
 #include "platform/audio_output.h"
 #include "platform/cd_device.h"
+#include "platform/cd_device_factory.h"
 #include "platform/cd_toc.h"
+#include "platform/null_audio_output.h"
 #include "platform/testing/image_cd_device.h"
 #include "platform/testing/virtual_clock.h"
+#include "platform/thread_faults.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -55,6 +59,67 @@ TEST(CdReader, QueuesTheAudioInOrderFillingEachRequestWithOneWrite)
     // (the last one ends the disc).
     for (size_t i = writesWhenFirstFull; i + 1 < writes.size(); ++i)
         EXPECT_EQ(writes[i], 2 * kSecond) << "write " << i;
+    device->close();
+}
+
+// An output whose write fails with an exception, as a fault deep in the reader's work would.
+class ThrowingOutput : public NullAudioOutput
+{
+public:
+    using NullAudioOutput::NullAudioOutput;
+    long write(const int16_t *, long, const std::atomic<bool> &) override
+    {
+        throw std::runtime_error("the output broke");
+    }
+};
+
+struct RecordingSink : ThreadFaultSink
+{
+    std::mutex mutex;
+    std::condition_variable called;
+    QString component;
+    CaughtException fault;
+    std::thread::id thread;
+
+    void threadFailed(const QString &name, const char *, const void *, const CaughtException &caught) override
+    {
+        std::lock_guard lock(mutex);
+        component = name;
+        fault = caught;
+        thread = std::this_thread::get_id();
+        called.notify_all();
+    }
+};
+
+TEST(CdReader, ExceptionInTheReaderEndsOnlyThePlaybackAndReachesTheFaultSink)
+{
+    TestImages images;
+    const QString cue = images.write(QStringLiteral("disc"), { audioTrack(1, 10 * 75) });
+    RecordingSink sink;
+    auto clock = std::make_shared<VirtualClock>();
+    CdDeviceParts parts;
+    parts.drives = [cue] { return CdDriveTable({}, { cue }); };
+    parts.clock = clock;
+    parts.output = std::make_unique<ThrowingOutput>(clock);
+    parts.faults = &sink;
+    std::unique_ptr<CdDevice> device = createCdDevice(std::move(parts));
+    device->configure(QStringLiteral("D:"));
+    ASSERT_TRUE(device->open());
+    ASSERT_TRUE(device->play());
+    {
+        std::unique_lock lock(sink.mutex);
+        ASSERT_TRUE(sink.called.wait_for(lock, std::chrono::seconds(5), [&] { return !sink.component.isEmpty(); }));
+    }
+    EXPECT_EQ(sink.component, QStringLiteral("CD reader"));
+    EXPECT_EQ(sink.fault.className, QStringLiteral("std::runtime_error"));
+    EXPECT_EQ(sink.fault.message, QStringLiteral("the output broke"));
+    EXPECT_NE(sink.thread, std::this_thread::get_id());
+
+    // The device sees the reader gone, ends the run and says so.
+    for (int i = 0; i < 200 && device->mode() == CdMode::Playing; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(device->mode(), CdMode::Stopped);
+    EXPECT_FALSE(device->takeNotice().isEmpty());
     device->close();
 }
 
