@@ -169,6 +169,8 @@ void *programCounter(void *context)
     const auto *ucontext = static_cast<const ucontext_t *>(context);
     if (!ucontext)
         return nullptr;
+        // The saved registers hold the instruction's address as a number.
+        // NOLINTBEGIN(performance-no-int-to-ptr)
 #if defined(__x86_64__)
     return reinterpret_cast<void *>(ucontext->uc_mcontext.gregs[REG_RIP]);
 #elif defined(__i386__)
@@ -178,6 +180,7 @@ void *programCounter(void *context)
 #else
     return nullptr;
 #endif
+    // NOLINTEND(performance-no-int-to-ptr)
 }
 
 // The crashing thread's stack from the faulting instruction on.

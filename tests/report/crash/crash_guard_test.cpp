@@ -44,7 +44,8 @@ struct CrashRig
     throw std::logic_error("nobody catches this");
 }
 
-[[gnu::noinline]] void throwThroughNoexcept() noexcept
+// The escape is the point: it ends in std::terminate.
+[[gnu::noinline]] void throwThroughNoexcept() noexcept // NOLINT(bugprone-exception-escape)
 {
     throwLogicError();
 }

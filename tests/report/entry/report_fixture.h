@@ -59,7 +59,7 @@ inline QList<StackFrameSymbol> fixedSymbols(const StackTrace &trace)
     return symbols;
 }
 
-inline ErrorReportSources fixedSources(QByteArray playerState)
+inline ErrorReportSources fixedSources(const QByteArray &playerState)
 {
     ErrorReportSources sources;
     sources.now = [] { return fixedTime(); };
