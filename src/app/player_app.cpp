@@ -26,11 +26,13 @@
 #include "core/random.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
+#include "mixer/cd_volume.h"
 #include "mainwindow/main_form.h"
 #include "platform/app_paths.h"
 #include "platform/cd_device_factory.h"
 #include "platform/cd_drives.h"
 #include "platform/credential_store.h"
+#include "platform/mixer.h"
 #include "platform/notification_area.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -123,6 +125,7 @@ void TPlayerApp::createMainWindow()
     m_mainForm = std::make_unique<TVadrelMainForm>(*m_notificationArea, m_messages, *m_cddb, m_drives);
     m_mainForm->closeRequested = [this] { return closeMainWindow(); };
     m_mainForm->hooks.abortCDDBTransactions = [this] { AbortCDDBTransactions(*m_cddb); };
+    wireMixer();
     m_engine = std::make_unique<TPlaybackEngine>(*m_mainForm, m_messages, m_drives);
 
     TDiscLoadReactions reactions;
@@ -147,6 +150,21 @@ void TPlayerApp::createMainWindow()
 
     m_engine->startMainTick();
     m_mainTickStarted = true;
+}
+
+void TPlayerApp::wireMixer()
+{
+    // The faders and the mute command act on the mixer's CD line, and follow it when it changes.
+    m_mixer = createSoundServerMixer();
+    m_cdVolume = std::make_unique<CDVolume>(*m_mixer, m_messages);
+    TMainWindowHooks &hooks = m_mainForm->hooks;
+    hooks.readCDVolume = [this](int &left, int &right) { return m_cdVolume->ReadCDVolume(left, right); };
+    hooks.writeCDVolume = [this](int left, int right) { m_cdVolume->WriteCDVolume(left, right); };
+    hooks.cdMuted = [this] { return m_cdVolume->CDMute(); };
+    hooks.setCDMuted = [this](bool muted) { return m_cdVolume->SetCDMute(muted); };
+    connect(m_cdVolume.get(), &CDVolume::cdVolumeChanged, m_mainForm.get(), &TVadrelMainForm::CDVolumeChanged);
+    m_cdVolume->InitCDVolume();
+    m_mainForm->CDVolumeChanged();
 }
 
 void TPlayerApp::openDevice()
@@ -217,9 +235,13 @@ void TPlayerApp::finish()
     }
     if (m_mainForm)
         m_mainForm->attachEngine(nullptr);
+    if (m_cdVolume)
+        m_cdVolume->DoneCDVolume();
     m_loader.reset();
     m_engine.reset();
     m_mainForm.reset();
+    m_cdVolume.reset();
+    m_mixer.reset();
     m_cddb.reset();
     if (m_device)
         m_device->close();

@@ -10,6 +10,7 @@
 #include "platform/cd_drives.h"
 
 class CDDBClient;
+class CDVolume;
 class CdDevice;
 class CrashGuard;
 class ErrorReport;
@@ -19,6 +20,7 @@ struct TReportSender;
 class CredentialStore;
 class DiscLoader;
 class EntryStore;
+class Mixer;
 class NotificationArea;
 class SingleInstance;
 class TAudioCD;
@@ -50,6 +52,7 @@ public:
 
 private:
     void createMainWindow();
+    void wireMixer();
     void terminate();
     void openDevice();
     bool closeMainWindow();
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<EntryStore> m_store;
     std::unique_ptr<CDDBClient> m_cddb;
     std::unique_ptr<NotificationArea> m_notificationArea;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<CDVolume> m_cdVolume;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
     std::unique_ptr<TPlaybackEngine> m_engine;
     std::unique_ptr<DiscLoader> m_loader;

@@ -70,6 +70,15 @@ void TVadrelMainForm::synchronizeChannels()
         f->SetPosition(average);
 }
 
+void TVadrelMainForm::CDVolumeChanged()
+{
+    // The faders follow where they can be seen.
+    const uint8_t flags = Settings.ViewFlags;
+    if ((flags & (vfMini | vfBrief | vfTray)) || !(flags & vfVolume))
+        return;
+    readCDVolume();
+}
+
 void TVadrelMainForm::readCDVolume()
 {
     int left = 0, right = 0;

@@ -84,6 +84,9 @@ public:
     void ToggleToolWindow(int kind, bool visible);
     // Rebuilds the drive menu from the program's CD drive table.
     void BuildDriveMenu();
+    // The mixer's CD line changed its volume: the faders follow, where they are shown (full view,
+    // not in the tray, faders on).
+    void CDVolumeChanged();
 
     // Commands by navigation button tag, a NavigationCommand (the transport of the tray pop-up uses
     // them too).

@@ -171,15 +171,6 @@ void TVadrelMainForm::buildFaders()
         f->installEventFilter(this);
         m_faders[size_t(tag)] = f;
     }
-    if (hooks.cdVolumeRange)
-        if (const auto range = hooks.cdVolumeRange()) {
-            for (TGlyphTrackBar *f : m_faders) {
-                f->SetMin(range->first);
-                f->SetMax(range->second);
-                f->SetLineSize(std::max(1, (range->second - range->first) / 50));
-                f->SetPageSize(std::max(1, (range->second - range->first) / 10));
-            }
-        }
 }
 
 void TVadrelMainForm::buildCaptionButtons()

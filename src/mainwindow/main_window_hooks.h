@@ -37,8 +37,6 @@ struct TMainWindowHooks
     // Fader positions: 0 at the top (loudest) to the fader maximum.
     std::function<bool(int &left, int &right)> readCDVolume;
     std::function<void(int left, int right)> writeCDVolume;
-    // The fader range of the CD line (minimum, maximum).
-    std::function<std::optional<std::pair<int, int>>()> cdVolumeRange;
     // The CD line's mute: nullopt without a mixer. setCDMuted returns true on success, and the
     // window then shows the "Mute is" message.
     std::function<std::optional<bool>()> cdMuted;

@@ -108,6 +108,10 @@ void PulseAudioOutput::createStreamLocked()
     pa_proplist_sets(props, PA_PROP_MEDIA_NAME, kMediaName);
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
     pa_proplist_sets(props, PA_PROP_MEDIA_ICON_NAME, kIconName);
+    // Who the stream is: the mixer knows it as the CD line by this mark, and the server's
+    // stream-restore keeps its volume and mute under this name across streams and runs.
+    pa_proplist_sets(props, kLineProperty, kCompactDiscLine);
+    pa_proplist_sets(props, "module-stream-restore.id", "sink-input-by-application-id:vadrel-audio-cd");
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
     m_stream = pa_stream_new_with_proplist(m_context, kMediaName, &kSampleSpec, &map, props);

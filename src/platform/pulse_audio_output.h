@@ -44,6 +44,9 @@ public:
     static constexpr const char *kApplicationName = "Vadrel Studio";
     static constexpr const char *kMediaName = "Audio CD";
     static constexpr const char *kIconName = "media-optical-cd-audio";
+    // The stream's mark as the player's CD line (a property of the stream, with this value).
+    static constexpr const char *kLineProperty = "vadrel.line";
+    static constexpr const char *kCompactDiscLine = "compact-disc";
 
 private:
     enum class Link { Down, Connecting, Ready };
