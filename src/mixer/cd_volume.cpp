@@ -59,7 +59,8 @@ bool CDVolume::ReadCDVolume(int &left, int &right) const
     std::vector<uint32_t> values;
     if (!CDMixer || !CDVolumeControl || !m_mixer.readVolume(CDVolumeControl, values) || values.empty())
         return false;
-    const auto position = [](uint32_t value) { return kFaderMax - int(std::min<uint32_t>(value, kFaderMax)) + kFaderMin; };
+    const auto position
+        = [](uint32_t value) { return kFaderMax - int(std::min<uint32_t>(value, kFaderMax)) + kFaderMin; };
     left = position(values[0]);
     right = position(values[values.size() > 1 ? 1 : 0]);
     return true;
@@ -69,9 +70,8 @@ void CDVolume::WriteCDVolume(int left, int right)
 {
     if (!CDMixer || !CDVolumeControl)
         return;
-    const auto value = [](int position) {
-        return uint32_t(std::clamp(kFaderMax - position + kFaderMin, kFaderMin, kFaderMax));
-    };
+    const auto value
+        = [](int position) { return uint32_t(std::clamp(kFaderMax - position + kFaderMin, kFaderMin, kFaderMax)); };
     m_mixer.writeVolume(CDVolumeControl, { value(left), value(right) });
 }
 

@@ -155,7 +155,8 @@ void PulseMixer::linkLostLocked()
         m_startDone = true;
     }
     m_started.notify_all();
-    QMetaObject::invokeMethod(this, [this] { handleLinkLost(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { handleLinkLost(); }, Qt::QueuedConnection);
     postDelivery();
 }
 
@@ -373,7 +374,8 @@ void PulseMixer::postDelivery()
     if (m_deliveryPosted || (m_changedLines.isEmpty() && !m_linesChanged && !m_connectionChanged))
         return;
     m_deliveryPosted = true;
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void PulseMixer::deliver()

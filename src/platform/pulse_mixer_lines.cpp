@@ -254,7 +254,8 @@ MixerLine PulseMixer::lineOfLocked(const ServerObject &object, int destination, 
     case Kind::Stream:
         line.id = kStreamLineBase | object.index;
         line.shortName = object.name.left(16);
-        line.name = object.description.isEmpty() ? object.name : object.name + QStringLiteral(": ") + object.description;
+        line.name
+            = object.description.isEmpty() ? object.name : object.name + QStringLiteral(": ") + object.description;
         break;
     }
     return line;
@@ -269,8 +270,8 @@ MixerLine PulseMixer::compactDiscLineLocked() const
     line.component = MixerComponent::CompactDisc;
     line.channels = 2;
     line.shortName = QStringLiteral("Audio CD");
-    line.name = QStringLiteral("%1: %2").arg(QLatin1String(PulseAudioOutput::kApplicationName),
-        QLatin1String(PulseAudioOutput::kMediaName));
+    line.name = QStringLiteral("%1: %2").arg(
+        QLatin1String(PulseAudioOutput::kApplicationName), QLatin1String(PulseAudioOutput::kMediaName));
     return line;
 }
 

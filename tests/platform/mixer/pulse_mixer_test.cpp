@@ -1,0 +1,257 @@
+// The sound server's mixer, checked with the server's own client: the CD line is the player's
+// stream both ways, other streams are wave-output lines, changes from outside arrive as signals
+// (coalesced), the default output is followed, and a restarted server is found again with the CD
+// line's volume kept.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <pulse/simple.h>
+
+#include "platform/clock.h"
+#include "platform/mixer.h"
+#include "platform/mixer_volume.h"
+#include "platform/pulse_audio_output.h"
+#include "private_sound_server.h"
+#include "sound_monitor.h"
+
+namespace {
+
+// One playback stream as the server's client lists it.
+struct ServerStream
+{
+    int index = -1;
+    QList<int> volumes;
+    bool muted = false;
+    QString application;
+};
+
+// The streams of the server, with the one marked as the player's CD line first when there.
+QList<ServerStream> serverStreams(const PrivateSoundServer &server, bool oursOnly)
+{
+    QList<ServerStream> streams;
+    const QString text = QString::fromUtf8(server.pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }));
+    for (const QString &block : text.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (!block.at(0).isDigit())
+            continue;
+        ServerStream stream;
+        stream.index = block.section(QLatin1Char('\n'), 0, 0).toInt();
+        const bool ours = block.contains(QStringLiteral("vadrel.line = \"compact-disc\""));
+        if (oursOnly != ours)
+            continue;
+        static const QRegularExpression volume(QStringLiteral("(?:front-left|front-right|mono): (\\d+) /"));
+        const QString volumeLine = block.section(QStringLiteral("Volume:"), 1, 1).section(QLatin1Char('\n'), 0, 0);
+        for (auto it = volume.globalMatch(volumeLine); it.hasNext();)
+            stream.volumes << it.next().captured(1).toInt();
+        stream.muted = block.contains(QStringLiteral("Mute: yes"));
+        static const QRegularExpression application(QStringLiteral("application.name = \"([^\"]*)\""));
+        stream.application = application.match(block).captured(1);
+        streams << stream;
+    }
+    return streams;
+}
+
+template<class Condition> bool waitFor(Condition condition, int ms = 5000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+std::vector<uint32_t> volumeOf(const Mixer &mixer, uint32_t line)
+{
+    std::vector<uint32_t> channels;
+    mixer.readVolume(line, channels);
+    return channels;
+}
+
+// A private server, PULSE_SERVER pointing at it, and the player's CD stream on it.
+struct MixerRig
+{
+    PrivateSoundServer server { QStringLiteral("mixer_test") };
+    bool started = server.start();
+    PulseServerOverride useIt { server.address() };
+    std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    PulseAudioOutput output { clock };
+    bool opened = output.open();
+
+    ServerStream ours() const
+    {
+        const QList<ServerStream> streams = serverStreams(server, true);
+        return streams.isEmpty() ? ServerStream() : streams.front();
+    }
+};
+
+bool skipWithoutServers()
+{
+    return qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available();
+}
+
+} // namespace
+
+TEST(PulseMixer, CdLineIsThePlayersStreamBothWays)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started && rig.opened);
+    ASSERT_TRUE(waitFor([&] { return rig.ours().index >= 0; })) << "our stream never appeared";
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    ASSERT_TRUE(mixer->connected());
+    const std::optional<MixerLine> cd = mixer->lineOfComponent(MixerComponent::CompactDisc);
+    ASSERT_TRUE(cd.has_value());
+    ASSERT_TRUE(waitFor([&] { return volumeOf(*mixer, cd->id) == std::vector<uint32_t> { 65535, 65535 }; }));
+
+    // Ours to the server: the balance case of the mixer window, 40000 left and 20000 right.
+    ASSERT_TRUE(mixer->writeVolume(cd->id, { 40000, 20000 }));
+    EXPECT_EQ(volumeOf(*mixer, cd->id), (std::vector<uint32_t> { 40000, 20000 })) << "read back at once";
+    ASSERT_TRUE(waitFor([&] {
+        return rig.ours().volumes == QList<int> { int(serverVolumeOf(40000)), int(serverVolumeOf(20000)) };
+    })) << "the server has "
+        << rig.ours().volumes.size() << " channels";
+    ASSERT_TRUE(mixer->writeMute(cd->id, true));
+    EXPECT_TRUE(waitFor([&] { return rig.ours().muted; }));
+
+    // The server's to us, as the desktop's volume control would set it; louder than 100 % reads
+    // as the top.
+    QSignalSpy changed(mixer.get(), &Mixer::controlChanged);
+    const QString index = QString::number(rig.ours().index);
+    ASSERT_FALSE(
+        rig.server
+            .pactl({ QStringLiteral("set-sink-input-volume"), index, QStringLiteral("30000"), QStringLiteral("80000") })
+            .isNull());
+    ASSERT_FALSE(rig.server.pactl({ QStringLiteral("set-sink-input-mute"), index, QStringLiteral("0") }).isNull());
+    ASSERT_TRUE(waitFor([&] {
+        return volumeOf(*mixer, cd->id) == std::vector<uint32_t> { mixerValueOf(30000), 65535 };
+    }));
+    EXPECT_TRUE(waitFor([&] { return mixer->readMute(cd->id) == false; }));
+    EXPECT_TRUE(waitFor([&] { return changed.contains(QVariantList { QVariant::fromValue(cd->id) }); }));
+}
+
+TEST(PulseMixer, OtherStreamsComeAndGoAsWaveOutputLines)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started && rig.opened);
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    ASSERT_TRUE(mixer->connected());
+    const auto waveLines = [&] {
+        QList<MixerLine> lines;
+        for (const MixerLine &line : mixer->sourceLines(0))
+            if (line.component == MixerComponent::WaveOut)
+                lines << line;
+        return lines;
+    };
+    EXPECT_TRUE(waveLines().isEmpty());
+    const std::optional<MixerLine> playback = mixer->destinationLine(0);
+    ASSERT_TRUE(playback.has_value());
+    EXPECT_EQ(playback->component, MixerComponent::Destination);
+    EXPECT_EQ(mixer->sourceLines(0).front().component, MixerComponent::CompactDisc);
+
+    QSignalSpy linesChanged(mixer.get(), &Mixer::linesChanged);
+    const pa_sample_spec spec = { PA_SAMPLE_S16LE, 44100, 1 };
+    int error = 0;
+    const QByteArray address = rig.server.address().toUtf8();
+    pa_simple *other = pa_simple_new(address.constData(), "Another Player", PA_STREAM_PLAYBACK, nullptr, "Some Song",
+        &spec, nullptr, nullptr, &error);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(waitFor([&] { return waveLines().size() == 1; }));
+    const MixerLine wave = waveLines().front();
+    EXPECT_EQ(wave.shortName, QStringLiteral("Another Player"));
+    EXPECT_EQ(wave.name, QStringLiteral("Another Player: Some Song"));
+    EXPECT_EQ(wave.channels, 1);
+    EXPECT_TRUE(waitFor([&] { return linesChanged.count() > 0; }));
+    ASSERT_TRUE(mixer->writeVolume(wave.id, { 32768 }));
+    EXPECT_TRUE(waitFor([&] {
+        const QList<ServerStream> streams = serverStreams(rig.server, false);
+        return streams.size() == 1 && streams.front().volumes == QList<int> { int(serverVolumeOf(32768)) };
+    }));
+
+    pa_simple_free(other);
+    EXPECT_TRUE(waitFor([&] { return waveLines().isEmpty(); }));
+}
+
+TEST(PulseMixer, ABurstOfOutsideChangesGivesFewSignalsAndTheLastValue)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started && rig.opened);
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    std::unique_ptr<Mixer> another = createSoundServerMixer(); // another program's mixer
+    const std::optional<MixerLine> playback = mixer->destinationLine(0);
+    ASSERT_TRUE(playback && another->destinationLine(0));
+    QSignalSpy changed(mixer.get(), &Mixer::controlChanged);
+    for (uint32_t value = 20000; value < 20200; value += 2)
+        another->writeVolume(playback->id, { value, value });
+    ASSERT_TRUE(waitFor([&] { return volumeOf(*mixer, playback->id) == std::vector<uint32_t> { 20198, 20198 }; }));
+    QCoreApplication::processEvents();
+    EXPECT_LT(changed.count(), 20) << "100 changes, one signal each";
+}
+
+TEST(PulseMixer, FollowsTheDefaultOutputByName)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started && rig.opened);
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    ASSERT_TRUE(mixer->destinationLine(0));
+    EXPECT_TRUE(mixer->destinationLine(0)->name.startsWith(QStringLiteral("Playback: ")));
+    ASSERT_FALSE(
+        rig.server
+            .pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                QStringLiteral("sink_name=second"), QStringLiteral("sink_properties=device.description=SecondOutput") })
+            .isNull());
+    QSignalSpy linesChanged(mixer.get(), &Mixer::linesChanged);
+    ASSERT_FALSE(rig.server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("second") }).isNull());
+    ASSERT_TRUE(waitFor([&] { return mixer->destinationLine(0)->name == QStringLiteral("Playback: SecondOutput"); }));
+    EXPECT_TRUE(waitFor([&] { return linesChanged.count() > 0; }));
+    // The destination line now sets the new default output.
+    ASSERT_TRUE(mixer->writeVolume(mixer->destinationLine(0)->id, { 30000, 30000 }));
+    EXPECT_TRUE(waitFor([&] {
+        return rig.server.pactl({ QStringLiteral("get-sink-volume"), QStringLiteral("second") })
+            .contains(QByteArray("front-left: ") + QByteArray::number(serverVolumeOf(30000)) + " /");
+    }));
+}
+
+TEST(PulseMixer, ARestartedServerIsFoundAgainAndTheCdLineKeepsItsSettings)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started && rig.opened);
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    const std::optional<MixerLine> cd = mixer->lineOfComponent(MixerComponent::CompactDisc);
+    ASSERT_TRUE(cd.has_value());
+    ASSERT_TRUE(waitFor([&] { return rig.ours().index >= 0; }));
+    ASSERT_TRUE(mixer->writeVolume(cd->id, { 50000, 45000 }));
+    ASSERT_TRUE(mixer->writeMute(cd->id, true));
+    ASSERT_TRUE(waitFor([&] { return rig.ours().muted; }));
+
+    QSignalSpy connection(mixer.get(), &Mixer::connectionChanged);
+    rig.server.stop();
+    ASSERT_TRUE(waitFor([&] { return !mixer->connected(); }));
+    EXPECT_FALSE(mixer->lineOfComponent(MixerComponent::CompactDisc).has_value());
+    EXPECT_FALSE(mixer->writeVolume(cd->id, { 1, 1 }));
+
+    // A server without the old one's memory: the CD stream comes back with the line's settings.
+    ASSERT_TRUE(rig.server.start());
+    ASSERT_TRUE(waitFor([&] { return mixer->connected(); }, 10000));
+    ASSERT_TRUE(mixer->lineOfComponent(MixerComponent::CompactDisc).has_value());
+    EXPECT_EQ(volumeOf(*mixer, cd->id), (std::vector<uint32_t> { 50000, 45000 }));
+    EXPECT_EQ(mixer->readMute(cd->id), true);
+    ASSERT_TRUE(rig.output.open());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const ServerStream stream = rig.ours();
+            return stream.muted
+                && stream.volumes == QList<int> { int(serverVolumeOf(50000)), int(serverVolumeOf(45000)) };
+        },
+        10000));
+    EXPECT_TRUE(waitFor([&] { return connection.count() >= 2; }));
+}
