@@ -54,10 +54,16 @@ void CDVolume::connectionChanged(bool connected)
         Q_EMIT cdVolumeChanged();
 }
 
-bool CDVolume::ReadCDVolume(int &left, int &right) const
+bool CDVolume::lineReady()
+{
+    // The server may be back before its news is: the line is looked for again at once.
+    return CDMixer || findLine();
+}
+
+bool CDVolume::ReadCDVolume(int &left, int &right)
 {
     std::vector<uint32_t> values;
-    if (!CDMixer || !CDVolumeControl || !m_mixer.readVolume(CDVolumeControl, values) || values.empty())
+    if (!lineReady() || !CDVolumeControl || !m_mixer.readVolume(CDVolumeControl, values) || values.empty())
         return false;
     const auto position
         = [](uint32_t value) { return kFaderMax - int(std::min<uint32_t>(value, kFaderMax)) + kFaderMin; };
@@ -68,21 +74,21 @@ bool CDVolume::ReadCDVolume(int &left, int &right) const
 
 void CDVolume::WriteCDVolume(int left, int right)
 {
-    if (!CDMixer || !CDVolumeControl)
+    if (!lineReady() || !CDVolumeControl)
         return;
     const auto value
         = [](int position) { return uint32_t(std::clamp(kFaderMax - position + kFaderMin, kFaderMin, kFaderMax)); };
     m_mixer.writeVolume(CDVolumeControl, { value(left), value(right) });
 }
 
-std::optional<bool> CDVolume::CDMute() const
+std::optional<bool> CDVolume::CDMute()
 {
-    if (!CDMixer || !CDMuteControl)
+    if (!lineReady() || !CDMuteControl)
         return std::nullopt;
     return m_mixer.readMute(CDMuteControl);
 }
 
 bool CDVolume::SetCDMute(bool muted)
 {
-    return CDMixer && CDMuteControl && m_mixer.writeMute(CDMuteControl, muted);
+    return lineReady() && CDMuteControl && m_mixer.writeMute(CDMuteControl, muted);
 }

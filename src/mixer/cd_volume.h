@@ -22,10 +22,10 @@ public:
     bool isOpen() const { return CDMixer; }
 
     // The CD line's volume as fader positions; false (positions unchanged) without the line.
-    bool ReadCDVolume(int &left, int &right) const;
+    bool ReadCDVolume(int &left, int &right);
     void WriteCDVolume(int left, int right);
     // nullopt without the line.
-    std::optional<bool> CDMute() const;
+    std::optional<bool> CDMute();
     // True when the mute was written.
     bool SetCDMute(bool muted);
 
@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     bool findLine();
+    bool lineReady();
     void connectionChanged(bool connected);
 
     Mixer &m_mixer;

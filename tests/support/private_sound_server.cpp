@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
@@ -81,4 +82,34 @@ double PrivateSoundServer::level(double seconds) const
     for (int16_t v : samples)
         sum += double(v) * v;
     return std::sqrt(sum / double(samples.size()));
+}
+
+QList<PlaybackStream> PrivateSoundServer::playbackStreams() const
+{
+    QList<PlaybackStream> streams;
+    const QString text = QString::fromUtf8(pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }));
+    static const QRegularExpression volume(QStringLiteral("(?:front-left|front-right|mono): (\\d+) /"));
+    static const QRegularExpression application(QStringLiteral("application.name = \"([^\"]*)\""));
+    for (const QString &block : text.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (!block.at(0).isDigit())
+            continue;
+        PlaybackStream stream;
+        stream.index = block.section(QLatin1Char('\n'), 0, 0).toInt();
+        const QString volumeLine = block.section(QStringLiteral("Volume:"), 1, 1).section(QLatin1Char('\n'), 0, 0);
+        for (auto it = volume.globalMatch(volumeLine); it.hasNext();)
+            stream.volumes << it.next().captured(1).toInt();
+        stream.muted = block.contains(QStringLiteral("Mute: yes"));
+        stream.application = application.match(block).captured(1);
+        stream.playerCdLine = block.contains(QStringLiteral("vadrel.line = \"compact-disc\""));
+        streams << stream;
+    }
+    return streams;
+}
+
+PlaybackStream PrivateSoundServer::playerStream() const
+{
+    for (const PlaybackStream &stream : playbackStreams())
+        if (stream.playerCdLine)
+            return stream;
+    return {};
 }

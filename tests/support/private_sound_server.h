@@ -7,6 +7,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// One playback stream as the server's client lists it.
+struct PlaybackStream
+{
+    int index = -1; // -1: no such stream
+    QList<int> volumes; // the server's volume of each channel (65536 is 100 %)
+    bool muted = false;
+    QString application;
+    bool playerCdLine = false; // marked as the player's CD stream
+};
+
 class PrivateSoundServer
 {
 public:
@@ -28,6 +38,10 @@ public:
     // Runs the server's own command-line client (pactl) against it; its standard output, or a
     // null array when it failed.
     QByteArray pactl(const QStringList &arguments) const;
+
+    QList<PlaybackStream> playbackStreams() const;
+    // The player's CD stream (index -1 while there is none).
+    PlaybackStream playerStream() const;
 
     // Whether the programs these servers need are there.
     static bool available();

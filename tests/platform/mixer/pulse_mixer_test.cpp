@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <pulse/simple.h>
 
@@ -17,40 +16,6 @@
 #include "sound_monitor.h"
 
 namespace {
-
-// One playback stream as the server's client lists it.
-struct ServerStream
-{
-    int index = -1;
-    QList<int> volumes;
-    bool muted = false;
-    QString application;
-};
-
-// The streams of the server, with the one marked as the player's CD line first when there.
-QList<ServerStream> serverStreams(const PrivateSoundServer &server, bool oursOnly)
-{
-    QList<ServerStream> streams;
-    const QString text = QString::fromUtf8(server.pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }));
-    for (const QString &block : text.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
-        if (!block.at(0).isDigit())
-            continue;
-        ServerStream stream;
-        stream.index = block.section(QLatin1Char('\n'), 0, 0).toInt();
-        const bool ours = block.contains(QStringLiteral("vadrel.line = \"compact-disc\""));
-        if (oursOnly != ours)
-            continue;
-        static const QRegularExpression volume(QStringLiteral("(?:front-left|front-right|mono): (\\d+) /"));
-        const QString volumeLine = block.section(QStringLiteral("Volume:"), 1, 1).section(QLatin1Char('\n'), 0, 0);
-        for (auto it = volume.globalMatch(volumeLine); it.hasNext();)
-            stream.volumes << it.next().captured(1).toInt();
-        stream.muted = block.contains(QStringLiteral("Mute: yes"));
-        static const QRegularExpression application(QStringLiteral("application.name = \"([^\"]*)\""));
-        stream.application = application.match(block).captured(1);
-        streams << stream;
-    }
-    return streams;
-}
 
 template<class Condition> bool waitFor(Condition condition, int ms = 5000)
 {
@@ -78,11 +43,7 @@ struct MixerRig
     PulseAudioOutput output { clock };
     bool opened = output.open();
 
-    ServerStream ours() const
-    {
-        const QList<ServerStream> streams = serverStreams(server, true);
-        return streams.isEmpty() ? ServerStream() : streams.front();
-    }
+    PlaybackStream ours() const { return server.playerStream(); }
 };
 
 bool skipWithoutServers()
@@ -167,7 +128,8 @@ TEST(PulseMixer, OtherStreamsComeAndGoAsWaveOutputLines)
     EXPECT_TRUE(waitFor([&] { return linesChanged.count() > 0; }));
     ASSERT_TRUE(mixer->writeVolume(wave.id, { 32768 }));
     EXPECT_TRUE(waitFor([&] {
-        const QList<ServerStream> streams = serverStreams(rig.server, false);
+        QList<PlaybackStream> streams = rig.server.playbackStreams();
+        streams.removeIf([](const PlaybackStream &stream) { return stream.playerCdLine; });
         return streams.size() == 1 && streams.front().volumes == QList<int> { int(serverVolumeOf(32768)) };
     }));
 
@@ -248,7 +210,7 @@ TEST(PulseMixer, ARestartedServerIsFoundAgainAndTheCdLineKeepsItsSettings)
     ASSERT_TRUE(rig.output.open());
     EXPECT_TRUE(waitFor(
         [&] {
-            const ServerStream stream = rig.ours();
+            const PlaybackStream stream = rig.ours();
             return stream.muted
                 && stream.volumes == QList<int> { int(serverVolumeOf(50000)), int(serverVolumeOf(45000)) };
         },
