@@ -5,10 +5,10 @@
 #include <climits>
 #include <cmath>
 
-#include "mainwindow/digit_drawing.h"
 #include "settings/color_schemes_image.h"
 #include "settings/settings_record.h"
 #include "toolkit/artwork.h"
+#include "toolkit/digit_drawing.h"
 
 namespace {
 
@@ -116,12 +116,8 @@ void TDisplayPictures::LoadPictures()
     const QRgb bg = m_colors.background, on = m_colors.active, off = m_colors.inactive;
 
     // Digit sets.
-    for (int s = 0; s < 4; ++s) {
-        QImage set = loadDisplayPicture(QStringLiteral("DIGITSET%1").arg(s), bg);
-        ReplaceColor(set, kLit, on);
-        ReplaceColor(set, kUnlit, off);
-        m_digitSets[size_t(s)] = set;
-    }
+    for (int s = 0; s < 4; ++s)
+        m_digitSets[size_t(s)] = LoadDigitSet(s, bg, on, off);
 
     // Digital display: labels lit, mode marks unlit, the colon lit.
     m_digitalTemplate = To24Bit(LoadArtwork(QStringLiteral("DIGITALIMG")));

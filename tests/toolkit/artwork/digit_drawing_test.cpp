@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "case_names.h"
-#include "mainwindow/digit_drawing.h"
+#include "toolkit/digit_drawing.h"
 
 namespace {
 

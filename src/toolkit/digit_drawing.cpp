@@ -1,7 +1,19 @@
 // Seven-segment numbers.
-#include "mainwindow/digit_drawing.h"
+#include "toolkit/digit_drawing.h"
 
 #include <QPainter>
+
+#include "settings/color_schemes_image.h"
+#include "toolkit/artwork.h"
+
+QImage LoadDigitSet(int set, QRgb background, QRgb lit, QRgb unlit)
+{
+    QImage img = To24Bit(LoadArtwork(QStringLiteral("DIGITSET%1").arg(set)));
+    ReplaceColor(img, qRgb(0, 0, 0), background);
+    ReplaceColor(img, qRgb(0, 255, 0), lit);
+    ReplaceColor(img, qRgb(0, 128, 0), unlit);
+    return img;
+}
 
 QList<int> NumberGlyphs(int value, int places, bool leadingBlanks)
 {
