@@ -28,6 +28,9 @@ QImage artCloseBtn(); // 44 x 15 tool window strip buttons
 QImage artDockBtn();
 QImage artUndockBtn();
 QImage artHelpBtn();
+QImage artVolumeBtn(); // 44 x 15 mixer window keys: "VOLUME", "RECORD", "DOWNARROW"
+QImage artRecordBtn();
+QImage artDownArrowBtn();
 QImage artTrayBtn(); // caption glyphs, 10 x 10 on silver
 QImage artMinimizeBtn();
 QImage artNext1();
@@ -36,6 +39,11 @@ QImage artPrev1();
 QImage artPrev2();
 QImage artVolumeB(); // 29 x 86 fader track
 QImage artVolumeT(); // 25 x 13 fader knob
+QImage artMixerVolB(); // 36 x 73 mixer volume slider track, groove x 17-18, y 6-66, on silver
+QImage artMixerVolT(); // 21 x 11 its knob
+QImage artMixerBalB(); // 47 x 16 mixer balance slider track, groove x 6-40, y 7-8, on silver
+QImage artMixerBalT(); // 9 x 14 its knob
+QImage artIlMixer(); // 8 mixer line icons of 16 x 16, pure green on black
 QImage artHintLogo(); // 13 x 15, its top-left pixel is the transparent key
 QImage artMenuLogo(); // 22 x 180 system menu banner
 QImage artSpGlobe(); // 22 frames of 15 x 15 side by side

@@ -1,5 +1,6 @@
-// Button artwork: navigation keys with their lamps, service keys, the tool window strip keys and
-// the small caption glyphs. Faces are silver so that colour mapping tints them to the button colour.
+// Button artwork: navigation keys with their lamps, service keys, the tool window strip keys (the
+// mixer window's keys among them) and the small caption glyphs. Faces are silver so that colour mapping tints them to
+// the button colour.
 #include "toolkit/artwork.h"
 
 #include "toolkit/artwork_paint.h"
@@ -70,6 +71,9 @@ const char *const kIconClose[] = { "##...##", ".##.##.", "..###..", "...#...", "
 const char *const kIconDock[] = { "...#...", "...#...", ".#.#.#.", "..###..", "...#...", ".......", "#######" };
 const char *const kIconUndock[] = { "#######", ".......", "...#...", "..###..", ".#.#.#.", "...#...", "...#..." };
 const char *const kIconHelp[] = { ".###.", "#...#", "...#.", "..#..", "..#..", ".....", "..#.." };
+const char *const kIconVolume[] = { "...#...", "..##.#.", "####..#", "####..#", "####..#", "..##.#.", "...#..." };
+const char *const kIconRecord[] = { "..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.." };
+const char *const kIconDown[] = { ".......", ".......", "#######", ".#####.", "..###..", "...#...", "......." };
 
 QImage caption(const char *const *rows)
 {
@@ -156,6 +160,21 @@ QImage artUndockBtn()
 QImage artHelpBtn()
 {
     return serviceKey(kIconHelp, 7, qRgb(0, 0, 150), 0, QStringLiteral("HELP"));
+}
+
+QImage artVolumeBtn()
+{
+    return serviceKey(kIconVolume, 7, qRgb(24, 24, 24), 0, QStringLiteral("VOLUME"));
+}
+
+QImage artRecordBtn()
+{
+    return serviceKey(kIconRecord, 7, qRgb(150, 0, 0), 0, QStringLiteral("RECORD"));
+}
+
+QImage artDownArrowBtn()
+{
+    return serviceKey(kIconDown, 7, qRgb(24, 24, 24), 0, QStringLiteral("SELECT"));
 }
 
 QImage artTrayBtn()

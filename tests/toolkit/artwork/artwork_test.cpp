@@ -66,6 +66,9 @@ TEST(Artwork, EveryNamedPictureHasItsSize)
         { "DOCKBTN", 44, 15 },
         { "UNDOCKBTN", 44, 15 },
         { "HELPBTN", 44, 15 },
+        { "VOLUME", 44, 15 },
+        { "RECORD", 44, 15 },
+        { "DOWNARROW", 44, 15 },
         { "TRAYBTN", 10, 10 },
         { "MINIMIZEBTN", 10, 10 },
         { "NEXT1", 10, 10 },
@@ -74,12 +77,17 @@ TEST(Artwork, EveryNamedPictureHasItsSize)
         { "PREV2", 10, 10 },
         { "VOLUME_B", 29, 86 },
         { "VOLUME_T", 25, 13 },
+        { "MIXERVOL_B", 36, 73 },
+        { "MIXERVOL_T", 21, 11 },
+        { "MIXERBAL_B", 47, 16 },
+        { "MIXERBAL_T", 9, 14 },
         { "HINTLOGO", 13, 15 },
         { "MENU_LOGO", 22, 180 },
         { "SP_GLOBE", 330, 15 },
         { "IL_DATABASE", 224, 16 },
         { "IL_CDDB", 80, 16 },
         { "IL_INFO", 16, 16 },
+        { "IL_MIXER", 128, 16 },
         { "TRAYICON", 32, 32 },
         { "HANDCURSOR1", 32, 32 },
         { "HANDCURSOR2", 32, 32 },
@@ -206,6 +214,42 @@ TEST(Artwork, PlacesTheColourCodeReads)
         EXPECT_EQ(PixelColor(g, 0, 0), qRgb(192, 192, 192)) << name;
         EXPECT_LE(g.width(), 13) << name << " fits a caption button";
     }
+}
+
+// The mixer window fills the grooves of its slider tracks, keys the silver around them out and
+// recolours its line icons from black and pure green.
+TEST(Artwork, MixerPicturesHaveWhatTheMixerWindowRecolours)
+{
+    const QRgb silver = qRgb(192, 192, 192);
+    struct Track
+    {
+        const char *name;
+        QRect groove; // right and bottom edges left out
+    };
+    for (const Track &t : { Track { "MIXERVOL_B", QRect(17, 6, 2, 61) }, Track { "MIXERBAL_B", QRect(6, 7, 35, 2) } }) {
+        const QImage img = LoadArtwork(QString::fromLatin1(t.name));
+        EXPECT_EQ(PixelColor(img, 0, 0), silver) << t.name << ": the transparent key";
+        EXPECT_EQ(coloursOf(img, t.groove), QSet<QRgb> { kBlack }) << t.name;
+        EXPECT_FALSE(coloursOf(img, t.groove.adjusted(-1, -1, 1, 1)).contains(silver))
+            << t.name << ": the groove sits in a well of its own";
+        QImage outside = img;
+        for (int y = t.groove.top(); y <= t.groove.bottom(); ++y)
+            for (int x = t.groove.left(); x <= t.groove.right(); ++x)
+                outside.setPixel(x, y, silver);
+        EXPECT_FALSE(coloursOf(outside).contains(kBlack)) << t.name << ": no groove pixel outside the groove";
+    }
+    for (const char *name : { "MIXERVOL_T", "MIXERBAL_T" }) {
+        const QImage img = LoadArtwork(QString::fromLatin1(name));
+        EXPECT_EQ(PixelColor(img, 0, 0), silver) << name << ": rounded corners";
+        EXPECT_FALSE(coloursOf(img, img.rect().adjusted(1, 1, -1, -1)).contains(silver)) << name;
+    }
+    const QImage icons = LoadArtwork(QStringLiteral("IL_MIXER"));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(coloursOf(icons, QRect(i * 16, 0, 16, 16)), (QSet<QRgb> { kBlack, kLit })) << "icon " << i;
+    for (const char *name : { "VOLUME", "RECORD", "DOWNARROW" })
+        EXPECT_EQ(PixelColor(LoadArtwork(QString::fromLatin1(name)), 2, 7),
+            PixelColor(LoadArtwork(QStringLiteral("CLOSEBTN")), 2, 7))
+            << name << " is a key of the strip buttons' kind";
 }
 
 TEST(Artwork, CursorsHaveHotSpotsInside)
