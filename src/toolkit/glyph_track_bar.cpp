@@ -387,6 +387,14 @@ void TGlyphTrackBar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
+        // A disabled slider takes no input, so a drag it was in ends here: it would otherwise wait
+        // for a button release that never reaches it, and move again once re-enabled.
+        if (!isEnabled() && m_dragging) {
+            m_mouseDragging = false;
+            m_dragging = false;
+            if (OnDragStateChange)
+                OnDragStateChange(this, false);
+        }
         redraw();
         if (OnEnabledChange)
             OnEnabledChange(this);

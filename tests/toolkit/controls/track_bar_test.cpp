@@ -70,6 +70,24 @@ TEST_F(Slider, ClickBesideTheThumbJumpsAndDrags)
     EXPECT_EQ(deltas, (std::vector<int> { 5, 2 }));
 }
 
+TEST_F(Slider, DisablingEndsADragForGood)
+{
+    bar->SetPosition(0);
+    std::vector<bool> drags;
+    bar->OnDragStateChange = [&](TGlyphTrackBar *, bool d) { drags.push_back(d); };
+    QTest::mousePress(bar.get(), Qt::LeftButton, {}, QPoint(55, 10));
+    bar->setEnabled(false);
+    EXPECT_FALSE(bar->Dragging());
+    EXPECT_EQ(drags, (std::vector<bool> { true, false }));
+    // Enabled again while the button is still held: the old drag does not move the slider.
+    bar->setEnabled(true);
+    QTest::mouseMove(bar.get(), QPoint(95, 10));
+    EXPECT_EQ(bar->Position(), 5);
+    QTest::mouseRelease(bar.get(), Qt::LeftButton, {}, QPoint(95, 10));
+    EXPECT_EQ(deltas, (std::vector<int> { 5 }));
+    EXPECT_EQ(drags, (std::vector<bool> { true, false }));
+}
+
 TEST_F(Slider, OwnerAdjustsMousePositionsOnly)
 {
     bar->OnBeforeChange = [](TGlyphTrackBar *, int &v) { v = v / 2 * 2; };
