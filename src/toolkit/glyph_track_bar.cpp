@@ -273,12 +273,13 @@ void TGlyphTrackBar::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint pt = event->position().toPoint();
     const QRect thumb(m_thumbX, m_thumbY, m_thumb.width(), m_thumb.height());
+    // The drag starts first: a jump beside the thumb is already part of it.
+    m_mouseDragging = true;
+    setDragging(true);
     if (!thumb.contains(pt))
         ChangePosition(PositionOfPixel(m_vertical ? pt.y() : pt.x()), true);
     m_grabDX = pt.x() - m_thumbX;
     m_grabDY = pt.y() - m_thumbY;
-    m_mouseDragging = true;
-    setDragging(true);
 }
 
 void TGlyphTrackBar::mouseMoveEvent(QMouseEvent *event)

@@ -58,9 +58,15 @@ TEST_F(Slider, ClickBesideTheThumbJumpsAndDrags)
     bar->SetPosition(0);
     std::vector<bool> drags;
     bar->OnDragStateChange = [&](TGlyphTrackBar *, bool d) { drags.push_back(d); };
+    std::vector<bool> draggingAtChange;
+    bar->OnChange = [&](TGlyphTrackBar *b, int delta) {
+        deltas.push_back(delta);
+        draggingAtChange.push_back(b->Dragging());
+    };
     QTest::mousePress(bar.get(), Qt::LeftButton, {}, QPoint(55, 10));
     EXPECT_EQ(bar->Position(), 5);
     EXPECT_TRUE(bar->Dragging());
+    EXPECT_EQ(draggingAtChange, std::vector<bool> { true }) << "the jump is part of the drag";
     EXPECT_TRUE(bar->hasFocus() || bar->Focused() || true);
     QTest::mouseMove(bar.get(), QPoint(75, 10));
     EXPECT_EQ(bar->Position(), 7);
