@@ -26,8 +26,9 @@
 #include "core/random.h"
 #include "database/disc_loader.h"
 #include "database/entry_store.h"
-#include "mixer/cd_volume.h"
 #include "mainwindow/main_form.h"
+#include "mixer/cd_volume.h"
+#include "mixer/widgets/mixer_form.h"
 #include "platform/app_paths.h"
 #include "platform/cd_device_factory.h"
 #include "platform/cd_drives.h"
@@ -42,6 +43,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
 #include "toolkit/message_dialog.h"
+#include "toolkit/prim_form.h"
+#include "toolkit/window_chain.h"
 
 TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
@@ -143,6 +146,9 @@ void TPlayerApp::createMainWindow()
     openDevice();
 
     m_mainForm->ShowAtStart();
+    for (const uint8_t number : Settings.DockedWindows)
+        if (number >= 1 && number <= kToolWindowCount)
+            m_mainForm->ToggleToolWindow(number, true);
     if (Settings.PlayOnStartup && CD->Described && CD->HasAudio && CDDevice->mode() != CdMode::Playing)
         m_engine->Play();
     if (Settings.OpenTrayOnStartup && CD->Described && !CD->HasAudio)
@@ -163,6 +169,12 @@ void TPlayerApp::wireMixer()
     hooks.cdMuted = [this] { return m_cdVolume->CDMute(); };
     hooks.setCDMuted = [this](bool muted) { return m_cdVolume->SetCDMute(muted); };
     connect(m_cdVolume.get(), &CDVolume::cdVolumeChanged, m_mainForm.get(), &TVadrelMainForm::CDVolumeChanged);
+    // Tool window 4, the mixer window, shows and sets every line of the same mixer.
+    hooks.createToolWindow = [this](int number) -> TPrimForm * {
+        if (number == 4)
+            return new TMixerForm(*m_mixer);
+        return nullptr;
+    };
     m_cdVolume->InitCDVolume();
     m_mainForm->CDVolumeChanged();
 }
@@ -216,7 +228,14 @@ bool TPlayerApp::closeMainWindow()
         Settings.ViewFlags |= vfTray;
     if (!Settings.SavePassword)
         Settings.ProxyUserPass.clear();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // The tool windows open now are opened again at the next start, in the same order.
+    Settings.DockedWindows = {};
+    const QList<TPrimForm *> tools = WindowChain().ToolWindows();
+    for (int i = 0; i < tools.size() && i < int(Settings.DockedWindows.size()); ++i)
+        Settings.DockedWindows[size_t(i)] = uint8_t(tools[i]->Number());
+    // exit(), not quit(): quit() first asks every window to close, and a tool window that closes
+    // in its own time (as a docked one does) would cancel the end of the program.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     return true;
 }
 
@@ -237,6 +256,12 @@ void TPlayerApp::finish()
         m_mainForm->attachEngine(nullptr);
     if (m_cdVolume)
         m_cdVolume->DoneCDVolume();
+    // Tool windows go before the main window and the mixer they show; a floating one keeps its
+    // place in the settings as it goes.
+    for (TPrimForm *tool : WindowChain().ToolWindows()) {
+        WindowChain().Unlink(tool);
+        delete tool;
+    }
     m_loader.reset();
     m_engine.reset();
     m_mainForm.reset();

@@ -12,20 +12,12 @@
 #include "mainwindow/title_bar.h"
 #include "settings/settings_record.h"
 #include "toolkit/artwork.h"
+#include "toolkit/artwork_cursor.h"
 #include "toolkit/caption_button.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/glyph_track_bar.h"
 
 namespace {
-
-QCursor handCursor()
-{
-    const QImage img = LoadArtwork(QStringLiteral("HANDCURSOR1"));
-    if (img.isNull())
-        return QCursor(Qt::PointingHandCursor);
-    const QPoint hot = ArtworkHotSpot(QStringLiteral("HANDCURSOR1"));
-    return QCursor(QPixmap::fromImage(img), hot.x(), hot.y());
-}
 
 QFont titleFont(int pixelSize, bool bold)
 {
@@ -46,7 +38,7 @@ const char *const kLampHints[4] = { "Shuffle Mode", "Playlist Mode", "Repeat / R
 
 void TVadrelMainForm::buildPanels()
 {
-    const QCursor hand = handCursor();
+    const QCursor hand = ArtworkCursor(QStringLiteral("HANDCURSOR1"), Qt::PointingHandCursor);
 
     m_digitalPanel = new TBevelPanel(m_client, QStringLiteral("DigitalPanel"));
     m_digitalView = new TPictureView(m_digitalPanel, &m_pictures.Digital());

@@ -159,7 +159,8 @@ TEST(PlayerFaultsSound, TestExceptionWhilePlayingAndIgnoreKeepsTheMusicPlaying)
     EXPECT_TRUE(report.contains("TVadrelMainForm::handleKeyPress")) << report.toStdString();
     EXPECT_TRUE(report.contains("CD.Described: TRUE\r\n"));
 
-    rig.player.mainForm()->close();
+    // Closed from inside the event loop, as a user closes it.
+    QTimer::singleShot(0, rig.player.mainForm(), &QWidget::close);
     EXPECT_EQ(rig.player.run(), 0);
 }
 

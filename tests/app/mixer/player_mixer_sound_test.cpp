@@ -5,9 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <pulse/simple.h>
 
 #include "app/player_app.h"
 #include "mainwindow/main_form.h"
+#include "mixer/widgets/mixer_form.h"
 #include "platform/mixer_volume.h"
 #include "platform/single_instance.h"
 #include "platform/testing/disc_image_writer.h"
@@ -16,6 +19,8 @@
 #include "sound_monitor.h"
 #include "temp_home.h"
 #include "toolkit/glyph_track_bar.h"
+#include "toolkit/prim_form.h"
+#include "toolkit/window_chain.h"
 
 namespace {
 
@@ -113,6 +118,62 @@ TEST(PlayerMixerSound, FadersKeysAndMuteActOnTheCdStreamAndFollowIt)
         << rig.server.playerStream().volumes.value(0) << " " << rig.server.playerStream().volumes.value(1) << " faders "
         << left->Position() << " " << right->Position();
 
-    form->close();
+    // Closed from inside the event loop, as a user closes it.
+    QTimer::singleShot(0, form, &QWidget::close);
     EXPECT_EQ(rig.player.run(), 0);
+}
+
+TEST(PlayerMixerSound, MixerWindowSetsTheStreamsAndOpensAgainAtTheNextStart)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    PlayerRig rig;
+    ASSERT_TRUE(rig.started && rig.imageWritten && rig.acquired);
+    rig.player.start();
+    TVadrelMainForm *form = rig.player.mainForm();
+    form->SetViewMode(uint8_t(Settings.ViewFlags & ~(vfMini | vfBrief | vfTray)), false);
+    ASSERT_TRUE(waitFor([&] { return rig.server.playerStream().index >= 0; }));
+    form->ToggleToolWindow(4, true);
+    TMixerForm *mixer = nullptr;
+    for (TPrimForm *w : WindowChain().ToolWindows())
+        mixer = mixer ? mixer : qobject_cast<TMixerForm *>(w);
+    ASSERT_NE(mixer, nullptr);
+
+    // Strip 0 is the default output, strip 1 the CD line: volume 40000, balance to the left by
+    // half gives the right channel half of it, on the server's stereo volume.
+    const auto slider = [&](const QString &name) { return mixer->findChild<TGlyphTrackBar *>(name); };
+    ASSERT_TRUE(slider(QStringLiteral("VolumeSlider1")) && slider(QStringLiteral("BalanceSlider1")));
+    ASSERT_TRUE(waitFor([&] { return slider(QStringLiteral("VolumeSlider1"))->isEnabled(); }));
+    slider(QStringLiteral("VolumeSlider1"))->ChangePosition(65535 - 40000, true);
+    slider(QStringLiteral("BalanceSlider1"))->ChangePosition(-500000, true);
+    EXPECT_TRUE(waitFor([&] { return rig.streamHas(40000, 20000); }))
+        << rig.server.playerStream().volumes.value(0) << " " << rig.server.playerStream().volumes.value(1);
+
+    // Another program's stream comes as a strip of its own, and goes with it.
+    const pa_sample_spec spec = { PA_SAMPLE_S16LE, 44100, 2 };
+    int error = 0;
+    const QByteArray address = rig.server.address().toUtf8();
+    pa_simple *other = pa_simple_new(address.constData(), "Another Player", PA_STREAM_PLAYBACK, nullptr, "Some Song",
+        &spec, nullptr, nullptr, &error);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(waitFor([&] { return slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
+    pa_simple_free(other);
+    EXPECT_TRUE(waitFor([&] { return !slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
+
+    // Closed from inside the event loop, as a user closes it.
+    QTimer::singleShot(0, form, &QWidget::close);
+    EXPECT_EQ(rig.player.run(), 0);
+    EXPECT_EQ(Settings.DockedWindows[0], 4);
+
+    // The next start opens the mixer window again.
+    SingleInstance again(QStringLiteral("vadrel-mixer-test-2"));
+    ASSERT_TRUE(again.acquire());
+    TPlayerApp next(playOptions(rig.image), again);
+    next.start();
+    bool reopened = false;
+    for (TPrimForm *w : WindowChain().ToolWindows())
+        reopened = reopened || w->Number() == 4;
+    EXPECT_TRUE(reopened);
+    QTimer::singleShot(0, next.mainForm(), &QWidget::close);
+    EXPECT_EQ(next.run(), 0);
 }
