@@ -217,3 +217,31 @@ TEST(PulseMixer, ARestartedServerIsFoundAgainAndTheCdLineKeepsItsSettings)
         10000));
     EXPECT_TRUE(waitFor([&] { return connection.count() >= 2; }));
 }
+
+TEST(PulseMixer, AnOutputWithSixChannelsShowsAndSetsTheFirstTwo)
+{
+    if (skipWithoutServers())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    MixerRig rig;
+    ASSERT_TRUE(rig.started);
+    ASSERT_FALSE(rig.server
+                     .pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                         QStringLiteral("sink_name=surround"), QStringLiteral("channels=6"),
+                         QStringLiteral("channel_map=front-left,front-right,rear-left,rear-right,front-center,lfe") })
+                     .isNull());
+    ASSERT_FALSE(rig.server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("surround") }).isNull());
+    std::unique_ptr<Mixer> mixer = createSoundServerMixer();
+    ASSERT_TRUE(waitFor([&] { return mixer->destinationLine(0) && mixer->destinationLine(0)->channels == 6; }));
+    const uint32_t line = mixer->destinationLine(0)->id;
+    EXPECT_EQ(volumeOf(*mixer, line).size(), 2U);
+    ASSERT_TRUE(mixer->writeVolume(line, { 30000, 20000 }));
+    const auto volumes = [&] {
+        return QString::fromUtf8(rig.server.pactl({ QStringLiteral("get-sink-volume"), QStringLiteral("surround") }));
+    };
+    EXPECT_TRUE(waitFor([&] {
+        const QString text = volumes();
+        return text.contains(QStringLiteral("front-left: %1 /").arg(serverVolumeOf(30000)))
+            && text.contains(QStringLiteral("front-right: %1 /").arg(serverVolumeOf(20000)));
+    })) << volumes().toStdString();
+    EXPECT_TRUE(volumes().contains(QStringLiteral("lfe: 65536 /"))) << "the other channels stay as they were";
+}
