@@ -319,7 +319,7 @@ std::optional<MixerLine> PulseMixer::lineOfComponent(MixerComponent component) c
         return line;
     }
     for (int destination = 0; destination < destinationCount(); ++destination) {
-        if (const auto line = destinationLine(destination); line && line->component == component)
+        if (auto line = destinationLine(destination); line && line->component == component)
             return line;
         for (const MixerLine &line : sourceLines(destination))
             if (line.component == component)

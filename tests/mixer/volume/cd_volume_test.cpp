@@ -71,7 +71,7 @@ TEST(CDVolume, MuteAndTheChangeNotificationAreTheCdLines)
     EXPECT_EQ(rig.mixer.readMute(rig.cd), true);
     EXPECT_EQ(rig.volume.CDMute(), true);
 
-    const int before = changed.count();
+    const qsizetype before = changed.count();
     rig.mixer.setVolumeFromOutside(rig.playback, { 100, 100 }); // another line: not ours
     EXPECT_EQ(changed.count(), before);
     rig.mixer.setVolumeFromOutside(rig.cd, { 100, 100 });
