@@ -10,7 +10,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libdiscid-dev libinih-dev libdw-dev
+  libdiscid-dev libinih-dev libdw-dev libfftw3-dev
   fonts-dejavu-core clang clang-format clang-tidy libclang-rt-dev
 )
 
