@@ -1,0 +1,223 @@
+// The sound server's capture.
+#include "platform/pulse_wave_input.h"
+
+#include "platform/pulse_audio_output.h"
+
+#include <algorithm>
+#include <cstring>
+#include <pulse/pulseaudio.h>
+
+namespace {
+
+// Opening waits this long at most for the server's answer.
+constexpr int kOpenWaitMs = 3000;
+
+} // namespace
+
+std::unique_ptr<WaveInput> createSoundServerInput()
+{
+    return std::make_unique<PulseWaveInput>();
+}
+
+PulseWaveInput::~PulseWaveInput()
+{
+    PulseWaveInput::close();
+}
+
+QString PulseWaveInput::sourceName() const
+{
+    if (!m_loop)
+        return {};
+    pa_threaded_mainloop_lock(m_loop);
+    QString name = m_sourceName;
+    pa_threaded_mainloop_unlock(m_loop);
+    return name;
+}
+
+bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler)
+{
+    close();
+    if ((format.channels != 1 && format.channels != 2) || (format.bits != 8 && format.bits != 16)
+        || format.sampleRate <= 0 || blockBytes == 0 || !handler)
+        return false;
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
+        close();
+        return false;
+    }
+    pa_threaded_mainloop_lock(m_loop);
+    m_format = format;
+    m_wantedSource = source.toUtf8();
+    m_handler = std::move(handler);
+    m_block.assign(blockBytes, 0); // allocated once per open, never per block
+    m_filled = 0;
+    m_stage = Stage::Connecting;
+    pa_proplist *props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, PulseAudioOutput::kApplicationName);
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "vadrel");
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Vadrel Studio capture", props);
+    pa_proplist_free(props);
+    if (!m_context) {
+        failLocked();
+    } else {
+        pa_context_set_state_callback(m_context, &PulseWaveInput::onContextState, this);
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            failLocked();
+    }
+    // Bounded: a server that does not answer is given up on.
+    const pa_usec_t deadline = pa_rtclock_now() + pa_usec_t(kOpenWaitMs) * 1000;
+    while (m_stage == Stage::Connecting && pa_rtclock_now() < deadline) {
+        pa_threaded_mainloop_unlock(m_loop);
+        pa_msleep(5);
+        pa_threaded_mainloop_lock(m_loop);
+    }
+    const bool ready = m_stage == Stage::Ready;
+    pa_threaded_mainloop_unlock(m_loop);
+    if (!ready) {
+        close();
+        return false;
+    }
+    m_active = true;
+    return true;
+}
+
+void PulseWaveInput::close()
+{
+    m_active = false;
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    if (m_stream) {
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    m_handler = {};
+    pa_threaded_mainloop_unlock(m_loop);
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+    m_loop = nullptr;
+}
+
+void PulseWaveInput::failLocked()
+{
+    m_stage = Stage::Failed;
+    m_active = false;
+}
+
+void PulseWaveInput::onContextState(pa_context *context, void *self)
+{
+    auto *input = static_cast<PulseWaveInput *>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        if (!input->m_wantedSource.isEmpty()) {
+            input->startStreamLocked(input->m_wantedSource);
+        } else if (pa_operation *op = pa_context_get_server_info(context, &PulseWaveInput::onServerInfo, self)) {
+            pa_operation_unref(op);
+        } else {
+            input->failLocked();
+        }
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        input->failLocked();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseWaveInput::onServerInfo(pa_context *, const pa_server_info *info, void *self)
+{
+    auto *input = static_cast<PulseWaveInput *>(self);
+    if (!info || !info->default_sink_name) {
+        input->failLocked();
+        return;
+    }
+    // What is playing: the monitor of the default output, found by the output's name.
+    input->startStreamLocked(QByteArray(info->default_sink_name) + ".monitor");
+}
+
+void PulseWaveInput::startStreamLocked(const QByteArray &source)
+{
+    pa_sample_spec spec;
+    spec.format = m_format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = uint32_t(m_format.sampleRate);
+    spec.channels = uint8_t(m_format.channels);
+    pa_channel_map map;
+    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    m_stream = pa_stream_new(m_context, "Visualisation", &spec, &map);
+    if (!m_stream) {
+        failLocked();
+        return;
+    }
+    m_sourceName = QString::fromUtf8(source);
+    pa_stream_set_state_callback(m_stream, &PulseWaveInput::onStreamState, this);
+    pa_stream_set_read_callback(m_stream, &PulseWaveInput::onRead, this);
+    // One block per fragment, with the latency adjusted to it: blocks then come one at a time.
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(m_block.size());
+    if (pa_stream_connect_record(m_stream, source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0)
+        failLocked();
+}
+
+void PulseWaveInput::onStreamState(pa_stream *stream, void *self)
+{
+    auto *input = static_cast<PulseWaveInput *>(self);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        input->m_stage = Stage::Ready;
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        input->failLocked();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseWaveInput::onRead(pa_stream *stream, size_t, void *self)
+{
+    auto *input = static_cast<PulseWaveInput *>(self);
+    const void *data = nullptr;
+    size_t bytes = 0;
+    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0) {
+        if (bytes == 0)
+            break; // nothing buffered
+        input->takeBytes(static_cast<const uint8_t *>(data), bytes);
+        pa_stream_drop(stream);
+    }
+}
+
+void PulseWaveInput::takeBytes(const uint8_t *data, size_t bytes)
+{
+    const uint8_t silence = m_format.bits == 8 ? 128 : 0;
+    while (bytes > 0) {
+        const size_t n = std::min(bytes, m_block.size() - m_filled);
+        // A hole in the stream (no data) plays as silence.
+        if (data)
+            std::memcpy(m_block.data() + m_filled, data, n);
+        else
+            std::memset(m_block.data() + m_filled, silence, n);
+        m_filled += n;
+        bytes -= n;
+        if (data)
+            data += n;
+        if (m_filled == m_block.size()) {
+            m_filled = 0;
+            if (m_handler && m_active.load())
+                m_handler(m_block.data(), m_block.size());
+        }
+    }
+}

@@ -1,0 +1,170 @@
+// Capture of what plays: a tone played into the server's output is captured from its monitor in
+// blocks that come one at a time, and its spectrum shows the tone where it belongs.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <pulse/simple.h>
+#include <thread>
+#include <vector>
+
+#include "platform/wave_input.h"
+#include "private_sound_server.h"
+#include "sound_monitor.h"
+#include "vis/spectrum.h"
+
+namespace {
+
+// Plays a tone into the server's default output until stopped.
+class TonePlayer
+{
+public:
+    TonePlayer(const QString &server, double frequency)
+    {
+        const QByteArray address = server.toUtf8();
+        const pa_sample_spec spec = { PA_SAMPLE_S16LE, 22050, 2 };
+        // A short queue, as a player keeps it: the server then renders the output in small steps,
+        // and its monitor has the sound as it is played.
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.tlength = 22050 * 4 / 5; // 200 ms
+        attr.prebuf = attr.minreq = attr.fragsize = uint32_t(-1);
+        int error = 0;
+        m_stream = pa_simple_new(
+            address.constData(), "Tone", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, &attr, &error);
+        if (m_stream)
+            m_thread = std::thread([this, frequency] { play(frequency); });
+    }
+    ~TonePlayer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+    bool playing() const { return m_stream != nullptr; }
+
+private:
+    void play(double frequency)
+    {
+        std::vector<int16_t> chunk(2 * 2205); // 100 ms
+        long frame = 0;
+        while (!m_stop) {
+            for (size_t i = 0; i < chunk.size() / 2; ++i, ++frame) {
+                const auto v = int16_t(std::lround(16000 * std::sin(2 * M_PI * frequency * double(frame) / 22050)));
+                chunk[2 * i] = chunk[2 * i + 1] = v;
+            }
+            int error = 0;
+            if (pa_simple_write(m_stream, chunk.data(), chunk.size() * 2, &error) < 0)
+                return;
+        }
+    }
+    pa_simple *m_stream = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+};
+
+} // namespace
+
+TEST(WaveInput, CapturesWhatPlaysBlockByBlockAndItsSpectrumShowsTheTone)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("capture_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    // Near bin 40 of the 512-point spectrum at 22050 Hz, and off it, so that the tone's phase moves
+    // from block to block (the spectrum shows the real part of each bin, which is small at some
+    // phases).
+    const double frequency = 40.3 * 22050 / 512;
+    TonePlayer tone(server.address(), frequency);
+    ASSERT_TRUE(tone.playing());
+
+    const WaveFormat format { 22050, 2, 8 };
+    const size_t blockBytes = 896 * 2;
+    std::mutex mutex;
+    std::vector<std::vector<uint8_t>> blocks;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    ASSERT_TRUE(input->open(format, blockBytes, QString(), [&](const uint8_t *block, size_t bytes) {
+        std::lock_guard lock(mutex);
+        blocks.emplace_back(block, block + bytes);
+        arrivals.push_back(std::chrono::steady_clock::now());
+    }));
+    EXPECT_TRUE(input->active());
+    EXPECT_EQ(input->sourceName(), QStringLiteral("capture_test.monitor"));
+    // The null sink of a test server takes up to two seconds to render its first sound; from then
+    // on, what plays is captured as it is played.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        {
+            std::lock_guard lock(mutex);
+            if (!blocks.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    input->close();
+    EXPECT_FALSE(input->active());
+
+    std::lock_guard lock(mutex);
+    const size_t count = blocks.size();
+    std::string gaps;
+    for (size_t i = 1; i < count; ++i)
+        gaps += std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(arrivals[i] - arrivals[i - 1]).count())
+            + " ";
+    ASSERT_GE(count, 30U) << "about 24 blocks a second; gaps " << gaps;
+    // One at a time: no gap of a burst (without small fragments they come two seconds apart).
+    std::chrono::milliseconds longestGap {};
+    for (size_t i = 0; i + 1 < count; ++i)
+        longestGap = std::max(
+            longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(arrivals[i + 1] - arrivals[i]));
+    EXPECT_LT(longestGap.count(), 300);
+
+    // Over the last ten blocks, the loudest column is the tone's.
+    std::array<int, kSpectrumColumns> loudest {};
+    const TVisFormat visFormat { 2, 8, 896 };
+    for (size_t b = count - 10; b < count; ++b) {
+        TWaveBytes wave {};
+        TSpectrumBytes spectrum {};
+        ConvertBlockToWave(blocks[b].data(), blocks[b].size(), visFormat, wave);
+        ComputeSpectrum(wave, visFormat, spectrum);
+        for (int c = 0; c < kSpectrumColumns; ++c)
+            loudest[size_t(c)] = std::max<int>(loudest[size_t(c)], spectrum[0][size_t(c)]);
+    }
+    // Off its bin the tone leaks into the bins around it, and with the real parts only the loudest
+    // of them may be a few columns away.
+    const auto peak = std::max_element(loudest.begin() + 2, loudest.end());
+    EXPECT_NEAR(double(peak - loudest.begin()), SpectrumColumnOfBin(40), 6.0);
+    EXPECT_GT(*peak, 20);
+    EXPECT_LT(*std::max_element(loudest.begin() + 100, loudest.end()), *peak / 4) << "far from the tone";
+
+    const size_t after = blocks.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(blocks.size(), after) << "nothing comes after close";
+}
+
+TEST(WaveInput, NoServerOrAnUnknownSourceCannotOpen)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("capture_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    const auto ignore = [](const uint8_t *, size_t) {};
+    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QStringLiteral("no_such_source"), ignore));
+    EXPECT_FALSE(input->open({ 22050, 3, 8 }, 1792, QString(), ignore)) << "three channels";
+    EXPECT_FALSE(input->active());
+    server.stop();
+    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QString(), ignore)) << "no server";
+}
