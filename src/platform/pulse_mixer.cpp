@@ -259,78 +259,85 @@ void PulseMixer::onServerInfo(pa_context *, const pa_server_info *info, void *us
     mixer->answered(Query { mixer, Kind::Sink, PA_INVALID_INDEX, false, 0 });
 }
 
-void PulseMixer::onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *userdata)
+PulseMixer::ServerObject PulseMixer::describeSink(const pa_sink_info &info)
 {
-    auto *query = static_cast<Query *>(userdata);
-    PulseMixer *mixer = query->mixer;
-    if (eol == 0 && info) {
-        ServerObject sink;
-        sink.kind = Kind::Sink;
-        sink.index = info->index;
-        sink.name = QString::fromUtf8(info->name);
-        sink.description = QString::fromUtf8(info->description ? info->description : info->name);
-        sink.volume = info->volume;
-        sink.muted = info->mute != 0;
-        sink.component = MixerComponent::Destination;
-        mixer->storeObject(sink, *query);
+    ServerObject sink;
+    sink.kind = Kind::Sink;
+    sink.index = info.index;
+    sink.name = QString::fromUtf8(info.name);
+    sink.description = QString::fromUtf8(info.description ? info.description : info.name);
+    sink.volume = info.volume;
+    sink.muted = info.mute != 0;
+    sink.component = MixerComponent::Destination;
+    return sink;
+}
+
+PulseMixer::ServerObject PulseMixer::describeSource(const pa_source_info &info)
+{
+    ServerObject source;
+    source.kind = Kind::Source;
+    source.index = info.index;
+    source.name = QString::fromUtf8(info.name);
+    source.description = QString::fromUtf8(info.description ? info.description : info.name);
+    source.monitor = info.monitor_of_sink != PA_INVALID_INDEX;
+    source.component = inputComponent(info);
+    source.volume = info.volume;
+    source.muted = info.mute != 0;
+    return source;
+}
+
+PulseMixer::ServerObject PulseMixer::describeStream(const pa_sink_input_info &info)
+{
+    ServerObject stream;
+    stream.kind = Kind::Stream;
+    stream.index = info.index;
+    const char *application = pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_NAME);
+    stream.name = QString::fromUtf8(application ? application : info.name);
+    stream.description = QString::fromUtf8(info.name ? info.name : "");
+    stream.sink = info.sink;
+    stream.volume = info.volume;
+    stream.muted = info.mute != 0;
+    stream.hasVolume = info.has_volume && info.volume_writable;
+    const char *line = pa_proplist_gets(info.proplist, PulseAudioOutput::kLineProperty);
+    const char *process = pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_PROCESS_ID);
+    stream.ours = line && qstrcmp(line, PulseAudioOutput::kCompactDiscLine) == 0 && process
+        && QByteArray(process) == QByteArray::number(qint64(getpid()));
+    stream.component = stream.ours ? MixerComponent::CompactDisc : MixerComponent::WaveOut;
+    return stream;
+}
+
+void PulseMixer::takeAnswer(Query *query, const ServerObject *object)
+{
+    // An answer comes as one call per object and a last call that ends the list.
+    if (object) {
+        storeObject(*object, *query);
         query->found = true;
         return;
     }
     const Query done = *query;
     delete query;
-    mixer->answered(done);
+    answered(done);
+}
+
+void PulseMixer::onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *userdata)
+{
+    auto *query = static_cast<Query *>(userdata);
+    const std::optional<ServerObject> object = eol == 0 && info ? std::optional(describeSink(*info)) : std::nullopt;
+    query->mixer->takeAnswer(query, object ? &*object : nullptr);
 }
 
 void PulseMixer::onSourceInfo(pa_context *, const pa_source_info *info, int eol, void *userdata)
 {
     auto *query = static_cast<Query *>(userdata);
-    PulseMixer *mixer = query->mixer;
-    if (eol == 0 && info) {
-        ServerObject source;
-        source.kind = Kind::Source;
-        source.index = info->index;
-        source.name = QString::fromUtf8(info->name);
-        source.description = QString::fromUtf8(info->description ? info->description : info->name);
-        source.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
-        source.component = inputComponent(*info);
-        source.volume = info->volume;
-        source.muted = info->mute != 0;
-        mixer->storeObject(source, *query);
-        query->found = true;
-        return;
-    }
-    const Query done = *query;
-    delete query;
-    mixer->answered(done);
+    const std::optional<ServerObject> object = eol == 0 && info ? std::optional(describeSource(*info)) : std::nullopt;
+    query->mixer->takeAnswer(query, object ? &*object : nullptr);
 }
 
 void PulseMixer::onStreamInfo(pa_context *, const pa_sink_input_info *info, int eol, void *userdata)
 {
     auto *query = static_cast<Query *>(userdata);
-    PulseMixer *mixer = query->mixer;
-    if (eol == 0 && info) {
-        ServerObject stream;
-        stream.kind = Kind::Stream;
-        stream.index = info->index;
-        const char *application = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME);
-        stream.name = QString::fromUtf8(application ? application : info->name);
-        stream.description = QString::fromUtf8(info->name ? info->name : "");
-        stream.sink = info->sink;
-        stream.volume = info->volume;
-        stream.muted = info->mute != 0;
-        stream.hasVolume = info->has_volume && info->volume_writable;
-        const char *line = pa_proplist_gets(info->proplist, PulseAudioOutput::kLineProperty);
-        const char *process = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
-        stream.ours = line && qstrcmp(line, PulseAudioOutput::kCompactDiscLine) == 0 && process
-            && QByteArray(process) == QByteArray::number(qint64(getpid()));
-        stream.component = stream.ours ? MixerComponent::CompactDisc : MixerComponent::WaveOut;
-        mixer->storeObject(stream, *query);
-        query->found = true;
-        return;
-    }
-    const Query done = *query;
-    delete query;
-    mixer->answered(done);
+    const std::optional<ServerObject> object = eol == 0 && info ? std::optional(describeStream(*info)) : std::nullopt;
+    query->mixer->takeAnswer(query, object ? &*object : nullptr);
 }
 
 void PulseMixer::answered(const Query &query)

@@ -91,6 +91,10 @@ private:
     static void onSinkInfo(pa_context *context, const pa_sink_info *info, int eol, void *query);
     static void onSourceInfo(pa_context *context, const pa_source_info *info, int eol, void *query);
     static void onStreamInfo(pa_context *context, const pa_sink_input_info *info, int eol, void *query);
+    static ServerObject describeSink(const pa_sink_info &info);
+    static ServerObject describeSource(const pa_source_info &info);
+    static ServerObject describeStream(const pa_sink_input_info &info);
+    void takeAnswer(Query *query, const ServerObject *object);
     void ask(Kind kind, uint32_t index, bool all = false);
     void askServer();
     void answered(const Query &query);
