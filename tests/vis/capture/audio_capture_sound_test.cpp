@@ -1,0 +1,100 @@
+// The capture chain on a sound server of the test's own: what plays reaches the window block by
+// block with its spectrum, and the equaliser changes what is captured.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <vector>
+
+#include "private_sound_server.h"
+#include "sound_monitor.h"
+#include "tone_player.h"
+#include "vis/audio_capture.h"
+#include "vis/spectrum.h"
+
+namespace {
+
+// The RMS of the left channel of 16-bit stereo blocks the window took over `ms` after the first
+// one came (the window takes every block it can).
+struct Taken
+{
+    int blocks = 0;
+    double rms = 0;
+    std::array<int, kSpectrumColumns> loudest {};
+};
+
+Taken takeBlocks(TAudioCapture &capture, int ms)
+{
+    Taken taken;
+    double sum = 0;
+    long samples = 0;
+    QObject::connect(&capture, &TAudioCapture::blockReady, &capture, [&] {
+        const auto &block = capture.VisBlock();
+        const size_t frames = capture.BlockBytes() / 4;
+        for (size_t i = 0; i < frames; ++i) {
+            const auto left = int16_t(block[4 * i] | (block[4 * i + 1] << 8));
+            sum += double(left) * left;
+            ++samples;
+        }
+        TWaveBytes wave {};
+        TSpectrumBytes spectrum {};
+        const TVisFormat format { 2, 16, capture.BlockFrames() };
+        ConvertBlockToWave(block.data(), capture.BlockBytes(), format, wave);
+        ComputeSpectrum(wave, format, spectrum);
+        for (int c = 0; c < kSpectrumColumns; ++c)
+            taken.loudest[size_t(c)] = std::max<int>(taken.loudest[size_t(c)], spectrum[0][size_t(c)]);
+        ++taken.blocks;
+        capture.BlockWanted = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    // A test server's null sink renders its first sound up to two seconds after a stream starts.
+    while (taken.blocks == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const int first = taken.blocks;
+    sum = 0;
+    samples = 0;
+    waited.restart();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(&capture, &TAudioCapture::blockReady, &capture, nullptr);
+    taken.blocks -= first;
+    taken.rms = samples ? std::sqrt(sum / double(samples)) : 0;
+    return taken;
+}
+
+} // namespace
+
+TEST(AudioCaptureSound, WhatPlaysReachesTheWindowAndTheEqualizerCutsItsBand)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("chain_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    // 1500 Hz, the centre of band 6, at a rate the server need not convert.
+    TonePlayer tone(server.address(), 1500, 8000);
+    ASSERT_TRUE(tone.playing());
+
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    TEqualizer equalizer;
+    TAudioCapture capture(*input, equalizer);
+    ASSERT_TRUE(capture.OpenWaveIn(22050, 16, 2));
+    std::array<int32_t, TEqualizer::kBands> levels {};
+    levels[6] = 50;
+    equalizer.UpdateEqGains(levels, 22050, capture.BlockFrames(), capture.OverlapFrames());
+
+    const Taken plain = takeBlocks(capture, 1000);
+    EXPECT_GE(plain.blocks, 15) << "about 24 blocks a second";
+    EXPECT_NEAR(plain.rms, 8000 / std::sqrt(2.0), 600) << "the tone as played";
+    // 1500 Hz is bin 34.8 of the 512-point spectrum at 22050 Hz: about column 45.
+    const auto peak = std::max_element(plain.loudest.begin() + 2, plain.loudest.end());
+    EXPECT_NEAR(double(peak - plain.loudest.begin()), 45, 6);
+
+    capture.EqEnabled = true;
+    const Taken cut = takeBlocks(capture, 1000);
+    ASSERT_GT(cut.rms, 0);
+    EXPECT_NEAR(20 * std::log10(cut.rms / plain.rms), -19.0, 2.0);
+    capture.CloseWaveIn();
+}
