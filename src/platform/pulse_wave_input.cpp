@@ -87,15 +87,10 @@ void PulseWaveInput::close()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
-    if (m_stream) {
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
+    dropStreamLocked();
     if (m_context) {
         pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
         m_context = nullptr;
@@ -120,11 +115,16 @@ void PulseWaveInput::onContextState(pa_context *context, void *self)
     case PA_CONTEXT_READY:
         if (!input->m_wantedSource.isEmpty()) {
             input->startStreamLocked(input->m_wantedSource);
-        } else if (pa_operation *op = pa_context_get_server_info(context, &PulseWaveInput::onServerInfo, self)) {
-            pa_operation_unref(op);
-        } else {
-            input->failLocked();
+            break;
         }
+        // Following the default output: its changes come as server events.
+        pa_context_set_subscribe_callback(context, &PulseWaveInput::onServerEvent, self);
+        if (pa_operation *op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
+            pa_operation_unref(op);
+        if (pa_operation *op = pa_context_get_server_info(context, &PulseWaveInput::onServerInfo, self))
+            pa_operation_unref(op);
+        else
+            input->failLocked();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -143,7 +143,29 @@ void PulseWaveInput::onServerInfo(pa_context *, const pa_server_info *info, void
         return;
     }
     // What is playing: the monitor of the default output, found by the output's name.
-    input->startStreamLocked(QByteArray(info->default_sink_name) + ".monitor");
+    const QByteArray monitor = QByteArray(info->default_sink_name) + ".monitor";
+    if (input->m_stream && input->m_sourceName == QString::fromUtf8(monitor))
+        return;
+    input->dropStreamLocked();
+    input->startStreamLocked(monitor);
+}
+
+void PulseWaveInput::onServerEvent(pa_context *context, pa_subscription_event_type_t, uint32_t, void *self)
+{
+    if (pa_operation *op = pa_context_get_server_info(context, &PulseWaveInput::onServerInfo, self))
+        pa_operation_unref(op);
+}
+
+void PulseWaveInput::dropStreamLocked()
+{
+    if (!m_stream)
+        return;
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+    m_filled = 0; // a block never mixes two sources
 }
 
 void PulseWaveInput::startStreamLocked(const QByteArray &source)

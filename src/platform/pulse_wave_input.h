@@ -1,11 +1,13 @@
 // Capture from a PulseAudio (or pipewire-pulse) server: one record stream on libpulse's threaded
 // main loop, asking for fragments of one block (adjusted latency), so that blocks come one at a
-// time instead of in bursts of seconds. Holes in the captured data become silence.
+// time instead of in bursts of seconds. Holes in the captured data become silence. Capturing the
+// default output's monitor follows the default output when the desktop moves it.
 #pragma once
 
 #include "platform/wave_input.h"
 
 #include <atomic>
+#include <pulse/def.h>
 #include <vector>
 
 struct pa_context;
@@ -33,6 +35,8 @@ private:
     static void onServerInfo(pa_context *context, const pa_server_info *info, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onRead(pa_stream *stream, size_t bytes, void *self);
+    static void onServerEvent(pa_context *context, pa_subscription_event_type_t event, uint32_t index, void *self);
+    void dropStreamLocked();
     void startStreamLocked(const QByteArray &source);
     void failLocked();
     void takeBytes(const uint8_t *data, size_t bytes);

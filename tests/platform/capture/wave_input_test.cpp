@@ -100,6 +100,35 @@ TEST(WaveInput, CapturesWhatPlaysBlockByBlockAndItsSpectrumShowsTheTone)
     EXPECT_EQ(blocks.size(), after) << "nothing comes after close";
 }
 
+TEST(WaveInput, FollowsTheDefaultOutputWhenItMoves)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("capture_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    std::atomic<int> blocks { 0 };
+    ASSERT_TRUE(input->open({ 22050, 2, 8 }, 1792, QString(), [&](const uint8_t *, size_t) { ++blocks; }));
+    EXPECT_EQ(input->sourceName(), QStringLiteral("capture_test.monitor"));
+    ASSERT_FALSE(server
+                     .pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                         QStringLiteral("sink_name=headphones") })
+                     .isNull());
+    ASSERT_FALSE(server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("headphones") }).isNull());
+    QElapsedTimer waited;
+    waited.start();
+    while (input->sourceName() != QStringLiteral("headphones.monitor") && waited.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(input->sourceName(), QStringLiteral("headphones.monitor"));
+    const int before = blocks.load();
+    waited.restart();
+    while (blocks.load() < before + 5 && waited.elapsed() < 6000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(blocks.load(), before + 5) << "the capture goes on from the new output";
+    input->close();
+}
+
 TEST(WaveInput, NoServerOrAnUnknownSourceCannotOpen)
 {
     if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
