@@ -1,6 +1,8 @@
 // The CD device's PulseAudio playback stream.
 #include "platform/pulse_audio_output.h"
 
+#include "platform/pulse_context.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <pulse/pulseaudio.h>
@@ -85,12 +87,7 @@ void PulseAudioOutput::connectLocked()
 {
     dropLocked();
     m_lastAttemptUs = m_clock->nowUs();
-    pa_proplist *props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, kApplicationName);
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "vadrel");
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, kIconName);
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), kApplicationName, props);
-    pa_proplist_free(props);
+    m_context = newPlayerContext(m_loop, kApplicationName);
     if (!m_context) {
         linkLostLocked(QStringLiteral("the sound library could not start"));
         return;
@@ -151,12 +148,7 @@ void PulseAudioOutput::dropLocked()
         pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    dropPlayerContext(m_context);
 }
 
 void PulseAudioOutput::linkLostLocked(const QString &why)

@@ -2,6 +2,7 @@
 #include "platform/pulse_mixer.h"
 
 #include "platform/pulse_audio_output.h"
+#include "platform/pulse_context.h"
 
 #include <QMetaObject>
 #include <chrono>
@@ -67,13 +68,7 @@ PulseMixer::~PulseMixer()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    dropPlayerContext(m_context);
     pa_threaded_mainloop_unlock(m_loop);
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
@@ -84,19 +79,10 @@ void PulseMixer::connectToServer()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-    }
+    dropPlayerContext(m_context);
     m_lost = false;
     m_synced = false;
-    pa_proplist *props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, PulseAudioOutput::kApplicationName);
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "vadrel");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Vadrel Studio mixer", props);
-    pa_proplist_free(props);
+    m_context = newPlayerContext(m_loop, "Vadrel Studio mixer");
     if (m_context) {
         pa_context_set_state_callback(m_context, &PulseMixer::onContextState, this);
         pa_context_set_subscribe_callback(m_context, &PulseMixer::onEvent, this);

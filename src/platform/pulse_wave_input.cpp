@@ -1,7 +1,7 @@
 // The sound server's capture.
 #include "platform/pulse_wave_input.h"
 
-#include "platform/pulse_audio_output.h"
+#include "platform/pulse_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +52,7 @@ bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QSt
     m_block.assign(blockBytes, 0); // allocated once per open, never per block
     m_filled = 0;
     m_stage = Stage::Connecting;
-    pa_proplist *props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, PulseAudioOutput::kApplicationName);
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "vadrel");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Vadrel Studio capture", props);
-    pa_proplist_free(props);
+    m_context = newPlayerContext(m_loop, "Vadrel Studio capture");
     if (!m_context) {
         failLocked();
     } else {
@@ -88,13 +84,7 @@ void PulseWaveInput::close()
         return;
     pa_threaded_mainloop_lock(m_loop);
     dropStreamLocked();
-    if (m_context) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    dropPlayerContext(m_context);
     m_handler = {};
     pa_threaded_mainloop_unlock(m_loop);
     pa_threaded_mainloop_stop(m_loop);
