@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <pulse/error.h>
 
+#include "../play_options.h"
 #include "app/player_app.h"
 #include "app/vadrel_application.h"
 #include "core/cd_operations.h"
@@ -29,14 +30,6 @@ namespace {
 TVadrelApplication &application()
 {
     return *static_cast<TVadrelApplication *>(QCoreApplication::instance());
-}
-
-TProgramOptions playOptions(const QString &image)
-{
-    TProgramOptions options;
-    options.discImages = { image };
-    options.parameters = { QStringLiteral("/PLAY") };
-    return options;
 }
 
 // The running player on a 40-second 440 Hz disc image, with the test sound server's monitor.

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <pulse/simple.h>
 
+#include "../play_options.h"
 #include "app/player_app.h"
+#include "event_wait.h"
 #include "mainwindow/main_form.h"
 #include "mixer/widgets/mixer_form.h"
 #include "platform/mixer_volume.h"
@@ -23,23 +25,6 @@
 #include "toolkit/window_chain.h"
 
 namespace {
-
-template<class Condition> bool waitFor(Condition condition, int ms = 8000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-TProgramOptions playOptions(const QString &image)
-{
-    TProgramOptions options;
-    options.discImages = { image };
-    options.parameters = { QStringLiteral("/PLAY") };
-    return options;
-}
 
 struct PlayerRig
 {
@@ -75,11 +60,12 @@ TEST(PlayerMixerSound, FadersKeysAndMuteActOnTheCdStreamAndFollowIt)
     TVadrelMainForm *form = rig.player.mainForm();
     ASSERT_NE(form, nullptr);
     form->SetViewMode(uint8_t((Settings.ViewFlags | vfVolume) & ~(vfMini | vfBrief)), false);
-    ASSERT_TRUE(waitFor([&] { return rig.server.playerStream().index >= 0; })) << "the disc does not play";
+    ASSERT_TRUE(waitUntil([&] { return rig.server.playerStream().index >= 0; })) << "the disc does not play";
     TGlyphTrackBar *left = rig.fader("LeftFader");
     TGlyphTrackBar *right = rig.fader("RightFader");
     ASSERT_TRUE(left && right);
-    ASSERT_TRUE(waitFor([&] { return left->Position() == 0 && right->Position() == 0; })) << "a new stream is at 100 %";
+    ASSERT_TRUE(waitUntil([&] { return left->Position() == 0 && right->Position() == 0; }))
+        << "a new stream is at 100 %";
 
     // Down on a fader: quieter by a fiftieth, both channels (the channels are locked).
     ASSERT_TRUE(Settings.LockChannels);
@@ -87,7 +73,7 @@ TEST(PlayerMixerSound, FadersKeysAndMuteActOnTheCdStreamAndFollowIt)
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(left, Qt::Key_Down);
     const uint32_t lowered = 65535 - 5 * (65535 / 50);
-    EXPECT_TRUE(waitFor([&] { return rig.streamHas(lowered, lowered); }));
+    EXPECT_TRUE(waitUntil([&] { return rig.streamHas(lowered, lowered); }));
 
     // The desktop's volume control sets the stream: the faders follow.
     const QString index = QString::number(rig.server.playerStream().index);
@@ -95,26 +81,27 @@ TEST(PlayerMixerSound, FadersKeysAndMuteActOnTheCdStreamAndFollowIt)
         rig.server
             .pactl({ QStringLiteral("set-sink-input-volume"), index, QStringLiteral("32768"), QStringLiteral("16384") })
             .isNull());
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return left->Position() == int(65535 - mixerValueOf(32768))
             && right->Position() == int(65535 - mixerValueOf(16384));
     }));
 
     // M mutes the stream, and again unmutes it.
     QTest::keyClick(form, Qt::Key_M);
-    EXPECT_TRUE(waitFor([&] { return rig.server.playerStream().muted; }));
+    EXPECT_TRUE(waitUntil([&] { return rig.server.playerStream().muted; }));
     QTest::keyClick(form, Qt::Key_M);
-    EXPECT_TRUE(waitFor([&] { return !rig.server.playerStream().muted; }));
+    EXPECT_TRUE(waitUntil([&] { return !rig.server.playerStream().muted; }));
 
     // The server restarts: the stream comes back with the line's volume, and the faders work.
     rig.server.stop();
     ASSERT_TRUE(rig.server.start());
-    ASSERT_TRUE(waitFor([&] { return rig.server.playerStream().index >= 0; }, 15000)) << "the stream did not come back";
-    EXPECT_TRUE(waitFor([&] { return rig.streamHas(mixerValueOf(32768), mixerValueOf(16384)); }))
+    ASSERT_TRUE(waitUntil([&] { return rig.server.playerStream().index >= 0; }, 15000))
+        << "the stream did not come back";
+    EXPECT_TRUE(waitUntil([&] { return rig.streamHas(mixerValueOf(32768), mixerValueOf(16384)); }))
         << rig.server.playerStream().volumes.value(0) << " " << rig.server.playerStream().volumes.value(1);
     QTest::keyClick(left, Qt::Key_Up);
     const int step = 65535 / 50;
-    EXPECT_TRUE(waitFor([&] { return rig.streamHas(mixerValueOf(32768) + step, mixerValueOf(16384) + step); }))
+    EXPECT_TRUE(waitUntil([&] { return rig.streamHas(mixerValueOf(32768) + step, mixerValueOf(16384) + step); }))
         << rig.server.playerStream().volumes.value(0) << " " << rig.server.playerStream().volumes.value(1) << " faders "
         << left->Position() << " " << right->Position();
 
@@ -132,7 +119,7 @@ TEST(PlayerMixerSound, MixerWindowSetsTheStreamsAndOpensAgainAtTheNextStart)
     rig.player.start();
     TVadrelMainForm *form = rig.player.mainForm();
     form->SetViewMode(uint8_t(Settings.ViewFlags & ~(vfMini | vfBrief | vfTray)), false);
-    ASSERT_TRUE(waitFor([&] { return rig.server.playerStream().index >= 0; }));
+    ASSERT_TRUE(waitUntil([&] { return rig.server.playerStream().index >= 0; }));
     form->ToggleToolWindow(4, true);
     TMixerForm *mixer = nullptr;
     for (TPrimForm *w : WindowChain().ToolWindows())
@@ -143,10 +130,10 @@ TEST(PlayerMixerSound, MixerWindowSetsTheStreamsAndOpensAgainAtTheNextStart)
     // half gives the right channel half of it, on the server's stereo volume.
     const auto slider = [&](const QString &name) { return mixer->findChild<TGlyphTrackBar *>(name); };
     ASSERT_TRUE(slider(QStringLiteral("VolumeSlider1")) && slider(QStringLiteral("BalanceSlider1")));
-    ASSERT_TRUE(waitFor([&] { return slider(QStringLiteral("VolumeSlider1"))->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return slider(QStringLiteral("VolumeSlider1"))->isEnabled(); }));
     slider(QStringLiteral("VolumeSlider1"))->ChangePosition(65535 - 40000, true);
     slider(QStringLiteral("BalanceSlider1"))->ChangePosition(-500000, true);
-    EXPECT_TRUE(waitFor([&] { return rig.streamHas(40000, 20000); }))
+    EXPECT_TRUE(waitUntil([&] { return rig.streamHas(40000, 20000); }))
         << rig.server.playerStream().volumes.value(0) << " " << rig.server.playerStream().volumes.value(1);
 
     // Another program's stream comes as a strip of its own, and goes with it.
@@ -156,9 +143,9 @@ TEST(PlayerMixerSound, MixerWindowSetsTheStreamsAndOpensAgainAtTheNextStart)
     pa_simple *other = pa_simple_new(address.constData(), "Another Player", PA_STREAM_PLAYBACK, nullptr, "Some Song",
         &spec, nullptr, nullptr, &error);
     ASSERT_NE(other, nullptr);
-    EXPECT_TRUE(waitFor([&] { return slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
     pa_simple_free(other);
-    EXPECT_TRUE(waitFor([&] { return !slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return !slider(QStringLiteral("VolumeSlider2"))->isEnabled(); }));
 
     // Closed from inside the event loop, as a user closes it.
     QTimer::singleShot(0, form, &QWidget::close);

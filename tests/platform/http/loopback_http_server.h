@@ -2,6 +2,8 @@
 // receives byte for byte and answers each with the next reply of its script.
 #pragma once
 
+#include "event_wait.h" // waitUntil, which the HTTP tests use
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -66,23 +68,3 @@ private:
 // Test failures show byte strings as readable text, with CR and LF spelled out.
 void PrintTo(const QByteArray &bytes, std::ostream *os);
 void PrintTo(const QString &text, std::ostream *os);
-
-// Runs the event loop until `condition` holds or `timeoutMs` passed; returns the condition.
-template<typename Condition> bool waitUntil(Condition condition, int timeoutMs = 5000);
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-template<typename Condition> bool waitUntil(Condition condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Objects freed with deleteLater go as they would in the program's event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
