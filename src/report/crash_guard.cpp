@@ -269,19 +269,8 @@ CrashGuard::CrashGuard(ErrorReport &report)
     AppPaths::ensureParentDir(report.path());
     g_prepared.reportCount = &report.reportCounter();
     prepareText(g_prepared.path, QFile::encodeName(report.path()));
-    prepareText(g_prepared.head,
-        QStringLiteral(
-            "Please send this report file to %1 !!!\r\n\r\nVadrel Studio 1.2 error report file\r\n%2\r\n\r\n")
-            .arg(report.bugReportAddress(), QString(58, QLatin1Char('=')))
-            .toUtf8());
-    const TReportEnvironment environment = report.sources().environment();
-    prepareText(g_prepared.system,
-        QStringLiteral("Vadrel version:    %1\r\nOS version:        %2\r\nVideo:             %3 x %4 x %5\r\n\r\n")
-            .arg(environment.programVersion, OsVersionText(environment.system))
-            .arg(environment.screenWidth)
-            .arg(environment.screenHeight)
-            .arg(environment.screenDepth)
-            .toUtf8());
+    prepareText(g_prepared.head, ReportHeadText(report.bugReportAddress()));
+    prepareText(g_prepared.system, ReportSystemText(report.sources().environment()));
     refresh(report.sources().playerState());
 
     // A stack of its own for the handler, so that a stack overflow of this thread is reported too.

@@ -119,22 +119,36 @@ QByteArray PlayerStateText(const TAudioCD *cd, int currentTrack, bool deviceUsab
     return out.take();
 }
 
+QByteArray ReportHeadText(const QString &bugReportAddress)
+{
+    EntryWriter out;
+    out.item(QStringLiteral("Please send this report file to ") + bugReportAddress + QStringLiteral(" !!!\r\n"));
+    out.item(QStringLiteral("Vadrel Studio 1.2 error report file"));
+    out.item(QString(58, QLatin1Char('=')) + QLatin1String(kLineEnd));
+    return out.take();
+}
+
+QByteArray ReportSystemText(const TReportEnvironment &environment)
+{
+    EntryWriter out;
+    out.item(QStringLiteral("Vadrel version:    ") + environment.programVersion);
+    out.item(QStringLiteral("OS version:        ") + OsVersionText(environment.system));
+    out.item(QStringLiteral("Video:             %1 x %2 x %3")
+                 .arg(environment.screenWidth)
+                 .arg(environment.screenHeight)
+                 .arg(environment.screenDepth)
+        + QLatin1String(kLineEnd));
+    return out.take();
+}
+
 QByteArray ReportEntryText(const TReportEntry &entry)
 {
     EntryWriter out;
-    out.item(QStringLiteral("Please send this report file to ") + entry.bugReportAddress + QStringLiteral(" !!!\r\n"));
-    out.item(QStringLiteral("Vadrel Studio 1.2 error report file"));
-    out.item(QString(58, QLatin1Char('=')) + QLatin1String(kLineEnd));
+    out.items(ReportHeadText(entry.bugReportAddress));
     const QString date = entry.locale.toString(entry.time.date(), QLocale::ShortFormat);
     const QString time = entry.locale.toString(entry.time, entry.locale.timeFormat(QLocale::LongFormat));
     out.item(QStringLiteral("Date: ") + date + QStringLiteral("     Time: ") + time + QLatin1String(kLineEnd));
-    out.item(QStringLiteral("Vadrel version:    ") + entry.environment.programVersion);
-    out.item(QStringLiteral("OS version:        ") + OsVersionText(entry.environment.system));
-    out.item(QStringLiteral("Video:             %1 x %2 x %3")
-                 .arg(entry.environment.screenWidth)
-                 .arg(entry.environment.screenHeight)
-                 .arg(entry.environment.screenDepth)
-        + QLatin1String(kLineEnd));
+    out.items(ReportSystemText(entry.environment));
     out.item(QStringLiteral("Exception number:  %1").arg(entry.number));
     out.item(QStringLiteral("Exception class:   ") + withCrLf(entry.exception.className));
     const StackTrace &trace = entry.exception.trace;

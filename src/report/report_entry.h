@@ -51,6 +51,11 @@ constexpr int kAddressDigits = int(sizeof(void *) * 2);
 
 QByteArray ReportEntryText(const TReportEntry &entry);
 
+// The parts of an entry that a crash entry shares: the lines before the date, and the program,
+// system and screen lines after it.
+QByteArray ReportHeadText(const QString &bugReportAddress);
+QByteArray ReportSystemText(const TReportEnvironment &environment);
+
 // "Stack Dump (N):" and one address per line, lower-case hexadecimal.
 QString StackDumpText(const StackTrace &trace);
 
