@@ -87,7 +87,7 @@ void PulseAudioOutput::connectLocked()
 {
     dropLocked();
     m_lastAttemptUs = m_clock->nowUs();
-    m_context = newPlayerContext(m_loop, kApplicationName);
+    m_context = newPlayerContext(m_loop);
     if (!m_context) {
         linkLostLocked(QStringLiteral("the sound library could not start"));
         return;

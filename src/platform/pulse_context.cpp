@@ -5,13 +5,14 @@
 
 #include <pulse/pulseaudio.h>
 
-pa_context *newPlayerContext(pa_threaded_mainloop *loop, const char *name)
+pa_context *newPlayerContext(pa_threaded_mainloop *loop)
 {
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, PulseAudioOutput::kApplicationName);
     pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "vadrel");
     pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, PulseAudioOutput::kIconName);
-    pa_context *context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), name, props);
+    pa_context *context
+        = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), PulseAudioOutput::kApplicationName, props);
     pa_proplist_free(props);
     return context;
 }

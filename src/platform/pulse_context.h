@@ -5,9 +5,9 @@
 struct pa_context;
 struct pa_threaded_mainloop;
 
-// A new, unconnected context on `loop`, under the player's application name and id; `name` says
-// which part of the player it serves. Null when libpulse cannot make one.
-pa_context *newPlayerContext(pa_threaded_mainloop *loop, const char *name);
+// A new, unconnected context on `loop`, under the player's application name, id and icon (the
+// desktop lists every part's streams as the player's). Null when libpulse cannot make one.
+pa_context *newPlayerContext(pa_threaded_mainloop *loop);
 
 // Disconnects and frees `context` (with the loop's lock held) after taking its callbacks away, so
 // that nothing calls back into an object that is going; sets it to null.

@@ -82,7 +82,7 @@ void PulseMixer::connectToServer()
     dropPlayerContext(m_context);
     m_lost = false;
     m_synced = false;
-    m_context = newPlayerContext(m_loop, "Vadrel Studio mixer");
+    m_context = newPlayerContext(m_loop);
     if (m_context) {
         pa_context_set_state_callback(m_context, &PulseMixer::onContextState, this);
         pa_context_set_subscribe_callback(m_context, &PulseMixer::onEvent, this);

@@ -52,7 +52,7 @@ bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QSt
     m_block.assign(blockBytes, 0); // allocated once per open, never per block
     m_filled = 0;
     m_stage = Stage::Connecting;
-    m_context = newPlayerContext(m_loop, "Vadrel Studio capture");
+    m_context = newPlayerContext(m_loop);
     if (!m_context) {
         failLocked();
     } else {
