@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <pulse/pulseaudio.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +36,8 @@ QString PulseWaveInput::sourceName() const
     return name;
 }
 
-bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler)
+bool PulseWaveInput::open(
+    const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler, LossHandler lost)
 {
     close();
     if ((format.channels != 1 && format.channels != 2) || (format.bits != 8 && format.bits != 16)
@@ -49,6 +52,8 @@ bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QSt
     m_format = format;
     m_wantedSource = source.toUtf8();
     m_handler = std::move(handler);
+    m_lost = std::move(lost);
+    m_threadId = 0;
     m_block.assign(blockBytes, 0); // allocated once per open, never per block
     m_filled = 0;
     m_stage = Stage::Connecting;
@@ -68,12 +73,13 @@ bool PulseWaveInput::open(const WaveFormat &format, size_t blockBytes, const QSt
         pa_threaded_mainloop_lock(m_loop);
     }
     const bool ready = m_stage == Stage::Ready;
+    // Under the lock, so that a failure right after this is told as a loss.
+    m_active = ready;
     pa_threaded_mainloop_unlock(m_loop);
     if (!ready) {
         close();
         return false;
     }
-    m_active = true;
     return true;
 }
 
@@ -86,21 +92,35 @@ void PulseWaveInput::close()
     dropStreamLocked();
     dropPlayerContext(m_context);
     m_handler = {};
+    m_lost = {};
     pa_threaded_mainloop_unlock(m_loop);
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
     m_loop = nullptr;
 }
 
+bool PulseWaveInput::setPriority(int level)
+{
+    static constexpr int kNiceOfLevel[] = { 0, -5, -10 };
+    if (level < 0 || level > 2 || !m_active.load())
+        return false;
+    const int thread = m_threadId.load();
+    // On Linux a thread id given as a process sets that thread alone.
+    return thread > 0 && setpriority(PRIO_PROCESS, id_t(thread), kNiceOfLevel[level]) == 0;
+}
+
 void PulseWaveInput::failLocked()
 {
     m_stage = Stage::Failed;
-    m_active = false;
+    // Only a capture that was open is lost; a failing open just returns false.
+    if (m_active.exchange(false) && m_lost)
+        m_lost();
 }
 
 void PulseWaveInput::onContextState(pa_context *context, void *self)
 {
     auto *input = static_cast<PulseWaveInput *>(self);
+    input->m_threadId = int(gettid());
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         if (!input->m_wantedSource.isEmpty()) {
@@ -179,7 +199,12 @@ void PulseWaveInput::startStreamLocked(const QByteArray &source)
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(m_block.size());
-    if (pa_stream_connect_record(m_stream, source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0)
+    // A chosen input is kept to: when it goes, the capture ends (and is reopened) rather than
+    // showing whatever input the server moves it to. The default output's monitor is followed
+    // by the server events instead.
+    const pa_stream_flags_t flags = pa_stream_flags_t(
+        PA_STREAM_ADJUST_LATENCY | (m_wantedSource.isEmpty() ? PA_STREAM_NOFLAGS : PA_STREAM_DONT_MOVE));
+    if (pa_stream_connect_record(m_stream, source.constData(), &attr, flags) < 0)
         failLocked();
 }
 

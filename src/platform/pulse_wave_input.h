@@ -23,10 +23,14 @@ public:
     PulseWaveInput(const PulseWaveInput &) = delete;
     PulseWaveInput &operator=(const PulseWaveInput &) = delete;
 
-    bool open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler) override;
+    bool open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler,
+        LossHandler lost) override;
     void close() override;
     bool active() const override { return m_active.load(); }
     QString sourceName() const override;
+    // Through the thread's nice value; raising it needs the system's leave (CAP_SYS_NICE or
+    // RLIMIT_NICE), lowering it back never does.
+    bool setPriority(int level) override;
 
 private:
     enum class Stage { Connecting, Ready, Failed };
@@ -50,7 +54,9 @@ private:
     QByteArray m_wantedSource;
     QString m_sourceName;
     BlockHandler m_handler;
+    LossHandler m_lost;
     std::vector<uint8_t> m_block; // the block being filled
     size_t m_filled = 0;
     std::atomic<bool> m_active { false };
+    std::atomic<int> m_threadId { 0 }; // libpulse's loop thread, the one the blocks arrive on
 };

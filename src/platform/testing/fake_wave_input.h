@@ -9,20 +9,28 @@
 class FakeWaveInput : public WaveInput
 {
 public:
-    bool open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler) override;
+    bool open(const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler,
+        LossHandler lost) override;
     void close() override;
     bool active() const override { return m_active; }
     QString sourceName() const override { return m_source; }
+    bool setPriority(int level) override;
 
     // The test's side.
     void feed(const std::vector<uint8_t> &block);
+    // The capture stops by itself, as when the server goes away.
+    void lose();
     bool refuseOpen = false;
+    bool refusePriority = false;
     WaveFormat format;
     size_t blockBytes = 0;
+    QString wantedSource;
     int opens = 0;
+    int priority = 0;
 
 private:
     bool m_active = false;
     QString m_source;
     BlockHandler m_handler;
+    LossHandler m_lost;
 };

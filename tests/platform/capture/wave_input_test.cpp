@@ -2,7 +2,9 @@
 // blocks that come one at a time, and its spectrum shows the tone where it belongs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <mutex>
 #include <pulse/simple.h>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -39,11 +42,13 @@ TEST(WaveInput, CapturesWhatPlaysBlockByBlockAndItsSpectrumShowsTheTone)
     std::vector<std::vector<uint8_t>> blocks;
     std::vector<std::chrono::steady_clock::time_point> arrivals;
     std::unique_ptr<WaveInput> input = createSoundServerInput();
-    ASSERT_TRUE(input->open(format, blockBytes, QString(), [&](const uint8_t *block, size_t bytes) {
-        std::lock_guard lock(mutex);
-        blocks.emplace_back(block, block + bytes);
-        arrivals.push_back(std::chrono::steady_clock::now());
-    }));
+    ASSERT_TRUE(input->open(format, blockBytes, QString(),
+        [&](const uint8_t *block, size_t bytes) {
+            std::lock_guard lock(mutex);
+            blocks.emplace_back(block, block + bytes);
+            arrivals.push_back(std::chrono::steady_clock::now());
+        },
+        {}));
     EXPECT_TRUE(input->active());
     EXPECT_EQ(input->sourceName(), QStringLiteral("capture_test.monitor"));
     // The null sink of a test server takes up to two seconds to render its first sound; from then
@@ -109,7 +114,7 @@ TEST(WaveInput, FollowsTheDefaultOutputWhenItMoves)
     const PulseServerOverride useIt(server.address());
     std::unique_ptr<WaveInput> input = createSoundServerInput();
     std::atomic<int> blocks { 0 };
-    ASSERT_TRUE(input->open({ 22050, 2, 8 }, 1792, QString(), [&](const uint8_t *, size_t) { ++blocks; }));
+    ASSERT_TRUE(input->open({ 22050, 2, 8 }, 1792, QString(), [&](const uint8_t *, size_t) { ++blocks; }, {}));
     EXPECT_EQ(input->sourceName(), QStringLiteral("capture_test.monitor"));
     ASSERT_FALSE(server
                      .pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
@@ -138,9 +143,81 @@ TEST(WaveInput, NoServerOrAnUnknownSourceCannotOpen)
     const PulseServerOverride useIt(server.address());
     std::unique_ptr<WaveInput> input = createSoundServerInput();
     const auto ignore = [](const uint8_t *, size_t) {};
-    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QStringLiteral("no_such_source"), ignore));
-    EXPECT_FALSE(input->open({ 22050, 3, 8 }, 1792, QString(), ignore)) << "three channels";
+    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QStringLiteral("no_such_source"), ignore, {}));
+    EXPECT_FALSE(input->open({ 22050, 3, 8 }, 1792, QString(), ignore, {})) << "three channels";
     EXPECT_FALSE(input->active());
     server.stop();
-    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QString(), ignore)) << "no server";
+    EXPECT_FALSE(input->open({ 22050, 2, 8 }, 1792, QString(), ignore, {})) << "no server";
+}
+
+namespace {
+
+// The nice value of the process's thread named `name` that has it lowest (-100: none found).
+int lowestNiceOfThreads(const QByteArray &name)
+{
+    int lowest = 100;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        lowest = std::min(lowest, getpriority(PRIO_PROCESS, id_t(task.toInt())));
+    }
+    return lowest == 100 ? -100 : lowest;
+}
+
+} // namespace
+
+TEST(WaveInput, TheServerGoingAwayIsToldOnceAndNoBlockFollows)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("capture_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    std::atomic<int> losses { 0 };
+    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocksAfterLoss { 0 };
+    ASSERT_TRUE(input->open(
+        { 22050, 2, 8 }, 1792, QString(),
+        [&](const uint8_t *, size_t) {
+            ++blocks;
+            if (losses.load())
+                ++blocksAfterLoss;
+        },
+        [&] { ++losses; }));
+    server.stop();
+    QElapsedTimer waited;
+    waited.start();
+    while (losses.load() == 0 && waited.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(losses.load(), 1);
+    EXPECT_FALSE(input->active());
+    EXPECT_EQ(blocksAfterLoss.load(), 0);
+    input->close();
+    EXPECT_EQ(losses.load(), 1) << "closing a lost capture is no second loss";
+}
+
+TEST(WaveInput, ThePriorityIsThatOfTheThreadTheBlocksArriveOn)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("capture_test"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    EXPECT_FALSE(input->setPriority(1)) << "nothing open";
+    ASSERT_TRUE(input->open({ 22050, 2, 8 }, 1792, QString(), [](const uint8_t *, size_t) {}, {}));
+    const int before = lowestNiceOfThreads("threaded-ml");
+    ASSERT_NE(before, -100) << "libpulse's loop thread not found";
+    // Raising needs the system's leave; either way the answer tells what happened.
+    if (input->setPriority(2))
+        EXPECT_EQ(lowestNiceOfThreads("threaded-ml"), -10);
+    else
+        EXPECT_EQ(lowestNiceOfThreads("threaded-ml"), before);
+    EXPECT_TRUE(input->setPriority(0));
+    EXPECT_EQ(lowestNiceOfThreads("threaded-ml"), 0);
+    EXPECT_FALSE(input->setPriority(3)) << "no such level";
+    input->close();
 }

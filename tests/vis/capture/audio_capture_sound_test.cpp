@@ -78,8 +78,9 @@ TEST(AudioCaptureSound, WhatPlaysReachesTheWindowAndTheEqualizerCutsItsBand)
     ASSERT_TRUE(tone.playing());
 
     std::unique_ptr<WaveInput> input = createSoundServerInput();
+    std::unique_ptr<WaveOutput> output = createSoundServerOutput();
     TEqualizer equalizer;
-    TAudioCapture capture(*input, equalizer);
+    TAudioCapture capture(*input, *output, equalizer);
     ASSERT_TRUE(capture.OpenWaveIn(22050, 16, 2));
     std::array<int32_t, TEqualizer::kBands> levels {};
     levels[6] = 50;

@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <vector>
 
+#include "event_wait.h"
 #include "platform/testing/fake_wave_input.h"
+#include "platform/testing/fake_wave_output.h"
 #include "vis/audio_capture.h"
 
 namespace {
@@ -14,8 +16,9 @@ namespace {
 struct CaptureRig
 {
     FakeWaveInput input;
+    FakeWaveOutput output;
     TEqualizer equalizer;
-    TAudioCapture capture { input, equalizer };
+    TAudioCapture capture { input, output, equalizer };
     QSignalSpy ready { &capture, &TAudioCapture::blockReady };
 
     // A block of 22050 Hz 8-bit stereo (896 frames) filled with one byte.
@@ -120,4 +123,137 @@ TEST(AudioCapture, ANoticeFromBeforeARestartIsNeverActedOn)
     rig.capture.CloseWaveIn();
     EXPECT_FALSE(rig.capture.WaveInActive());
     EXPECT_FALSE(rig.input.active());
+}
+
+TEST(AudioCapture, LiveOutputPlaysEveryFiveBlocksInTurnAndNeedsTheCapture)
+{
+    CaptureRig rig;
+    EXPECT_FALSE(rig.capture.OpenWaveOut(22050, 8, 2)) << "the capture is not open";
+    ASSERT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2, QStringLiteral("line_in")));
+    rig.input.feed(CaptureRig::block(1));
+    rig.input.feed(CaptureRig::block(2)); // block 1 goes on before the output opens
+    ASSERT_TRUE(rig.capture.OpenWaveOut(22050, 8, 2));
+    EXPECT_TRUE(rig.capture.WaveOutActive());
+    EXPECT_EQ(rig.output.capturedSource, QStringLiteral("line_in")) << "what it must not play into";
+    EXPECT_EQ(rig.output.queueBytes, 3U * 5 * 1792);
+    // Blocks 2..11 are handed on one block late: two buffers of five, each in order from offset 0.
+    for (uint8_t b = 3; b <= 12; ++b)
+        rig.input.feed(CaptureRig::block(b));
+    ASSERT_EQ(rig.output.writes.size(), 2U);
+    for (size_t w = 0; w < 2; ++w) {
+        SCOPED_TRACE(testing::Message() << "write " << w);
+        ASSERT_EQ(rig.output.writes[w].size(), 5U * 1792);
+        for (size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(rig.output.writes[w][k * 1792], 2 + 5 * w + k);
+    }
+    // The window is busy all along: the live output still got every block.
+    rig.input.feed(CaptureRig::block(13));
+    EXPECT_EQ(rig.output.writes.size(), 2U) << "the third buffer is not full yet";
+
+    rig.output.refuseClose = true;
+    EXPECT_FALSE(rig.capture.CloseWaveOut());
+    EXPECT_TRUE(rig.capture.WaveOutActive()) << "an output that does not close stays on";
+    rig.output.refuseClose = false;
+    EXPECT_TRUE(rig.capture.CloseWaveOut());
+    EXPECT_FALSE(rig.capture.WaveOutActive());
+    EXPECT_FALSE(rig.capture.CloseWaveOut()) << "nothing to close";
+
+    rig.output.refuseOpen = true; // as on the monitor of the output it would play to
+    EXPECT_FALSE(rig.capture.OpenWaveOut(22050, 8, 2));
+    EXPECT_FALSE(rig.capture.WaveOutActive());
+    rig.output.writes.clear();
+    for (uint8_t b = 20; b < 30; ++b)
+        rig.input.feed(CaptureRig::block(b));
+    EXPECT_TRUE(rig.output.writes.empty());
+}
+
+TEST(AudioCapture, AnOutputThatStopsByItselfIsTurnedOffAndTold)
+{
+    CaptureRig rig;
+    QSignalSpy stopped(&rig.capture, &TAudioCapture::liveOutputStopped);
+    ASSERT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2));
+    ASSERT_TRUE(rig.capture.OpenWaveOut(22050, 8, 2));
+    rig.output.lose();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(rig.capture.WaveOutActive());
+    for (uint8_t b = 0; b < 12; ++b)
+        rig.input.feed(CaptureRig::block(b));
+    EXPECT_TRUE(rig.output.writes.empty());
+}
+
+TEST(AudioCapture, ALostCaptureIsToldOnceAndReopenedInTheSameFormat)
+{
+    CaptureRig rig;
+    rig.capture.setRetryDelays({ 0, 300, 0 });
+    QSignalSpy notices(&rig.capture, &TAudioCapture::captureNotice);
+    QSignalSpy states(&rig.capture, &TAudioCapture::captureStateChanged);
+    ASSERT_TRUE(rig.capture.OpenWaveIn(44100, 16, 1, QStringLiteral("microphone")));
+    ASSERT_TRUE(rig.capture.OpenWaveOut(44100, 16, 1));
+
+    rig.input.refuseOpen = true; // the first try fails too
+    rig.input.lose();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.capture.WaveInActive());
+    EXPECT_FALSE(rig.capture.WaveOutActive()) << "the live output goes with the capture";
+    ASSERT_EQ(notices.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return rig.input.opens == 2; }, 2000));
+    EXPECT_EQ(notices.count(), 1) << "a failed try says nothing more";
+    rig.input.refuseOpen = false;
+    ASSERT_TRUE(waitUntil([&] { return rig.capture.WaveInActive(); }, 2000));
+    EXPECT_EQ(rig.input.opens, 3) << "the opening, one failed try, one that worked";
+    EXPECT_EQ(rig.input.wantedSource, QStringLiteral("microphone"));
+    EXPECT_EQ(rig.input.format.sampleRate, 44100);
+    EXPECT_EQ(rig.input.format.channels, 1);
+    EXPECT_EQ(rig.input.blockBytes, 1792U * 2);
+    ASSERT_EQ(notices.count(), 2) << "lost once, back once";
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_FALSE(states[0][0].toBool());
+    EXPECT_TRUE(states[1][0].toBool());
+
+    // Blocks of the new opening go on as before.
+    rig.input.feed(std::vector<uint8_t>(3584, 7));
+    rig.input.feed(std::vector<uint8_t>(3584, 8));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.ready.count(), 1);
+}
+
+TEST(AudioCapture, ACaptureThatCannotComeBackStaysOffAfterTheLastTry)
+{
+    CaptureRig rig;
+    rig.capture.setRetryDelays({ 0, 0 });
+    QSignalSpy notices(&rig.capture, &TAudioCapture::captureNotice);
+    ASSERT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2));
+    rig.input.refuseOpen = true;
+    rig.input.lose();
+    ASSERT_TRUE(waitUntil([&] { return notices.count() == 2; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.input.opens, 3) << "the opening and two tries";
+    EXPECT_EQ(notices.count(), 2) << "lost, then off for good";
+    EXPECT_NE(notices[0][0].toString(), notices[1][0].toString());
+    EXPECT_FALSE(rig.capture.WaveInActive());
+
+    // Opening it anew starts afresh.
+    rig.input.refuseOpen = false;
+    EXPECT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2));
+}
+
+TEST(AudioCapture, ThePriorityHoldsForEveryOpeningAndUnknownValuesAreNormal)
+{
+    CaptureRig rig;
+    EXPECT_FALSE(rig.capture.SetCapturePriority(5)) << "kept for later, nothing open";
+    ASSERT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2));
+    EXPECT_EQ(rig.input.priority, 2) << "highest";
+    EXPECT_TRUE(rig.capture.SetCapturePriority(4));
+    EXPECT_EQ(rig.input.priority, 1);
+    ASSERT_TRUE(rig.capture.OpenWaveIn(8000, 8, 1));
+    EXPECT_EQ(rig.input.priority, 1) << "a new thread gets it too";
+    for (int bad : { 0, 2, 6, -1, 255 }) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(rig.capture.SetCapturePriority(bad));
+        EXPECT_EQ(rig.capture.CapturePriority(), 3);
+        EXPECT_EQ(rig.input.priority, 0);
+    }
+    rig.input.refusePriority = true;
+    EXPECT_FALSE(rig.capture.SetCapturePriority(5));
 }
