@@ -40,6 +40,7 @@
 #include "report/crash_guard.h"
 #include "report/error_report.h"
 #include "report/unhandled_exception.h"
+#include "settings/extra_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
 #include "toolkit/message_dialog.h"
@@ -86,6 +87,8 @@ void TPlayerApp::start()
     m_credentials = createDesktopCredentialStore();
     m_settingsFile = std::make_unique<TSettingsFile>(AppPaths::settingsFile(), m_credentials.get());
     const TSettingsFile::Result loaded = m_settingsFile->LoadSettings();
+    m_extraSettingsFile = std::make_unique<TExtraSettingsFile>(AppPaths::extraSettingsFile());
+    const bool extraLoaded = m_extraSettingsFile->LoadExtraSettings();
 
     // Faults of the device's reader thread are reported like those of the windows.
     m_device = createCdDevice(m_drives, m_faults.get());
@@ -100,6 +103,8 @@ void TPlayerApp::start()
         std::fprintf(stderr, "vadrel: later launches cannot reach this player (no local socket)\n");
     if (!loaded.ok && loaded.report)
         reportProblem(loaded.error);
+    if (!extraLoaded)
+        reportProblem(m_extraSettingsFile->errorText());
 
     createMainWindow();
     if (m_terminating)
@@ -276,6 +281,8 @@ void TPlayerApp::finish()
     const TSettingsFile::Result saved = m_settingsFile->SaveSettings();
     if (!saved.ok && saved.report)
         reportProblem(saved.error);
+    if (m_extraSettingsFile && !m_extraSettingsFile->SaveExtraSettings())
+        reportProblem(m_extraSettingsFile->errorText());
     m_instance.release();
 }
 

@@ -25,6 +25,7 @@ class NotificationArea;
 class SingleInstance;
 class TAudioCD;
 class TPlaybackEngine;
+class TExtraSettingsFile;
 class TSettingsFile;
 class TVadrelMainForm;
 class TerminationSignals;
@@ -68,6 +69,7 @@ private:
     CdDriveSource m_drives;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<TSettingsFile> m_settingsFile;
+    std::unique_ptr<TExtraSettingsFile> m_extraSettingsFile;
     std::unique_ptr<TAudioCD> m_disc;
     std::unique_ptr<CdDevice> m_device;
     std::unique_ptr<EntryStore> m_store;

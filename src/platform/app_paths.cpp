@@ -45,6 +45,11 @@ QString settingsFile()
     return inFolder("XDG_CONFIG_HOME", ".config", QStringLiteral("vadrel.cfg"));
 }
 
+QString extraSettingsFile()
+{
+    return inFolder("XDG_CONFIG_HOME", ".config", QStringLiteral("extra-settings.ini"));
+}
+
 QString discDatabaseFile()
 {
     return inFolder("XDG_DATA_HOME", ".local/share", QStringLiteral("cdplayer.ini"));

@@ -9,6 +9,7 @@ namespace AppPaths {
 bool isPortable();
 
 QString settingsFile(); // vadrel.cfg
+QString extraSettingsFile(); // extra-settings.ini, beside vadrel.cfg
 QString discDatabaseFile(); // cdplayer.ini
 QString queueFile(); // queue.cd
 QString reportFile(); // vadrel.rpt

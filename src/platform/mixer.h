@@ -40,6 +40,11 @@ struct MixerLine
     QString name;
     bool hasVolume = true;
     bool hasMute = true;
+    // The sound server's name of the device behind an output or input line (what a capture or a
+    // stream is opened on); empty for streams and logical lines.
+    QString deviceName;
+    // An input that records what an output plays.
+    bool monitor = false;
 };
 
 class Mixer : public QObject

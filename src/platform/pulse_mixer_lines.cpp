@@ -238,6 +238,9 @@ MixerLine PulseMixer::lineOfLocked(const ServerObject &object, int destination, 
     line.channels = std::max<int>(1, object.volume.channels);
     line.hasVolume = object.hasVolume;
     line.hasMute = true;
+    if (object.kind != Kind::Stream)
+        line.deviceName = object.name;
+    line.monitor = object.monitor;
     switch (object.kind) {
     case Kind::Sink:
         line.id = kPlaybackLine;

@@ -26,6 +26,13 @@ QString stoppedText()
         "open the visualisation to try again.");
 }
 
+QString fallbackText(const QString &source)
+{
+    return QCoreApplication::translate(
+        "TAudioCapture", "The input \"%1\" cannot be captured; the visualisation shows what is playing instead.")
+        .arg(source);
+}
+
 int nativePriorityLevel(int priority)
 {
     return std::clamp(priority, TAudioCapture::kPriorityNormal, TAudioCapture::kPriorityHighest)
@@ -64,6 +71,28 @@ bool TAudioCapture::OpenWaveIn(int sampleRate, int bits, int channels, const QSt
     m_source = source;
     m_blockBytes = size_t(sizes->blockFrames) * size_t(channels * bits / 8);
     return openInput();
+}
+
+bool TAudioCapture::RestartCapture(const TCaptureSettings &settings, const QString &source,
+    const std::array<int32_t, TEqualizer::kBands> &equalizerLevels)
+{
+    const bool wasLive = WaveOutActive();
+    CloseWaveOut();
+    CloseWaveIn();
+    SetCapturePriority(settings.priority);
+    bool opened = OpenWaveIn(settings.sampleRate, settings.bits, settings.channels, source);
+    if (!opened && !source.isEmpty()) {
+        opened = OpenWaveIn(settings.sampleRate, settings.bits, settings.channels);
+        if (opened)
+            Q_EMIT captureNotice(fallbackText(source));
+    }
+    if (opened) {
+        m_equalizer.UpdateEqGains(equalizerLevels, settings.sampleRate, BlockFrames(), OverlapFrames());
+        if (wasLive)
+            OpenWaveOut(settings.sampleRate, settings.bits, settings.channels);
+    }
+    BlockWanted = true;
+    return opened;
 }
 
 bool TAudioCapture::openInput()

@@ -13,6 +13,7 @@
 #include "platform/wave_input.h"
 #include "platform/wave_output.h"
 #include "vis/block_sizes.h"
+#include "vis/capture_settings.h"
 #include "vis/equalizer.h"
 
 #include <QObject>
@@ -45,6 +46,14 @@ public:
     bool OpenWaveIn(int sampleRate, int bits, int channels, const QString &source = {});
     void CloseWaveIn();
     bool WaveInActive() const { return m_active; }
+
+    // Opens the capture anew in `settings` with the live output as it was: the output and the
+    // capture close, the capture opens, the equaliser's curve is made for the new block size and
+    // rate, and the live output opens again if it was on. A chosen input that cannot be captured
+    // gives way to what is playing, told once. The window wants a block afterwards whatever
+    // happened. False when nothing could be opened.
+    bool RestartCapture(const TCaptureSettings &settings, const QString &source,
+        const std::array<int32_t, TEqualizer::kBands> &equalizerLevels);
 
     // Plays the capture back to the default output, in the capture's format (open the capture
     // first). Refused when the capture is off or when the output would play into the captured

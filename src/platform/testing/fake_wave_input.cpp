@@ -6,7 +6,7 @@ bool FakeWaveInput::open(
 {
     ++opens;
     wantedSource = source;
-    if (refuseOpen)
+    if (refuseOpen || (!refuseSource.isEmpty() && source == refuseSource))
         return false;
     format = wanted;
     blockBytes = bytes;

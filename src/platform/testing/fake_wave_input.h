@@ -21,6 +21,7 @@ public:
     // The capture stops by itself, as when the server goes away.
     void lose();
     bool refuseOpen = false;
+    QString refuseSource; // a source that cannot be opened
     bool refusePriority = false;
     WaveFormat format;
     size_t blockBytes = 0;

@@ -257,3 +257,46 @@ TEST(AudioCapture, ThePriorityHoldsForEveryOpeningAndUnknownValuesAreNormal)
     rig.input.refusePriority = true;
     EXPECT_FALSE(rig.capture.SetCapturePriority(5));
 }
+
+TEST(AudioCapture, ARestartKeepsTheLiveOutputAndMakesTheCurveForTheNewBlocks)
+{
+    CaptureRig rig;
+    std::array<int32_t, TEqualizer::kBands> levels {};
+    levels[3] = -20;
+    ASSERT_TRUE(rig.capture.OpenWaveIn(22050, 8, 2, QStringLiteral("line_in")));
+    ASSERT_TRUE(rig.capture.OpenWaveOut(22050, 8, 2));
+    rig.capture.BlockWanted = false; // the window is busy
+    const auto curveBefore = rig.equalizer.EqGains();
+
+    ASSERT_TRUE(rig.capture.RestartCapture({ 44100, 16, 2, 4 }, QStringLiteral("line_in"), levels));
+    EXPECT_EQ(rig.input.blockBytes, 7168U);
+    EXPECT_EQ(rig.input.priority, 1);
+    EXPECT_TRUE(rig.capture.WaveOutActive()) << "live output was on, so it is again";
+    EXPECT_EQ(rig.output.format.sampleRate, 44100);
+    EXPECT_EQ(rig.output.format.bits, 16);
+    EXPECT_EQ(rig.output.queueBytes, 3U * 5 * 7168);
+    EXPECT_NE(rig.equalizer.EqGains(), curveBefore) << "a curve for 1792-frame blocks";
+    EXPECT_TRUE(rig.capture.BlockWanted.load());
+
+    // Live output off: it stays off.
+    ASSERT_TRUE(rig.capture.CloseWaveOut());
+    ASSERT_TRUE(rig.capture.RestartCapture({ 8000, 8, 1, 3 }, QStringLiteral("line_in"), levels));
+    EXPECT_FALSE(rig.capture.WaveOutActive());
+
+    rig.input.refuseOpen = true;
+    rig.capture.BlockWanted = false;
+    EXPECT_FALSE(rig.capture.RestartCapture({ 8000, 8, 1, 3 }, QString(), levels));
+    EXPECT_FALSE(rig.capture.WaveInActive());
+    EXPECT_TRUE(rig.capture.BlockWanted.load()) << "wanted again whatever happened";
+}
+
+TEST(AudioCapture, AChosenInputThatCannotBeCapturedGivesWayToWhatPlays)
+{
+    CaptureRig rig;
+    QSignalSpy notices(&rig.capture, &TAudioCapture::captureNotice);
+    rig.input.refuseSource = QStringLiteral("unplugged_microphone");
+    ASSERT_TRUE(rig.capture.RestartCapture({}, QStringLiteral("unplugged_microphone"), {}));
+    EXPECT_TRUE(rig.input.wantedSource.isEmpty()) << "what plays";
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices[0][0].toString().contains(QStringLiteral("unplugged_microphone")));
+}
