@@ -84,6 +84,19 @@ double PrivateSoundServer::level(double seconds) const
     return std::sqrt(sum / double(samples.size()));
 }
 
+int PrivateSoundServer::playbackStreamNamed(const QByteArray &mediaName) const
+{
+    int index = -1;
+    for (const QByteArray &line : pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("Sink Input #"))
+            index = text.mid(12).toInt();
+        else if (text == "media.name = \"" + mediaName + "\"")
+            return index;
+    }
+    return -1;
+}
+
 QList<PlaybackStream> PrivateSoundServer::playbackStreams() const
 {
     QList<PlaybackStream> streams;

@@ -40,6 +40,8 @@ public:
     QByteArray pactl(const QStringList &arguments) const;
 
     QList<PlaybackStream> playbackStreams() const;
+    // The index of the playback stream whose media name is `mediaName`; -1 when there is none.
+    int playbackStreamNamed(const QByteArray &mediaName) const;
     // The player's CD stream (index -1 while there is none).
     PlaybackStream playerStream() const;
 

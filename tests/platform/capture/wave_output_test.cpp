@@ -19,21 +19,6 @@ bool loadModule(const PrivateSoundServer &server, const QString &module, const Q
     return !server.pactl({ QStringLiteral("load-module"), module, argument }).isNull();
 }
 
-// The index of the server's playback stream named `name`, -1 when there is none.
-int sinkInputNamed(const PrivateSoundServer &server, const QByteArray &name)
-{
-    const QList<QByteArray> lines = server.pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).split('\n');
-    int index = -1;
-    for (const QByteArray &line : lines) {
-        const QByteArray text = line.trimmed();
-        if (text.startsWith("Sink Input #"))
-            index = text.mid(12).toInt();
-        else if (text == "media.name = \"" + name + "\"")
-            return index;
-    }
-    return -1;
-}
-
 } // namespace
 
 TEST(WaveOutput, IsRefusedOnTheMonitorOfItsOwnOutputAndPlaysFromAnotherSource)
@@ -51,13 +36,13 @@ TEST(WaveOutput, IsRefusedOnTheMonitorOfItsOwnOutputAndPlaysFromAnotherSource)
     EXPECT_FALSE(output->open(format, queue, QStringLiteral("speakers.monitor"), {}))
         << "the default output's own monitor";
     EXPECT_FALSE(output->active());
-    EXPECT_EQ(sinkInputNamed(server, "Live output"), -1) << "no stream is left behind";
+    EXPECT_EQ(server.playbackStreamNamed("Live output"), -1) << "no stream is left behind";
 
     // Another output's monitor: nothing feeds back.
     std::atomic<int> losses { 0 };
     ASSERT_TRUE(output->open(format, queue, QStringLiteral("headphones.monitor"), [&] { ++losses; }));
     EXPECT_TRUE(output->active());
-    const int stream = sinkInputNamed(server, "Live output");
+    const int stream = server.playbackStreamNamed("Live output");
     ASSERT_NE(stream, -1);
     std::vector<uint8_t> block(5 * 3584, 0);
     output->write(block.data(), block.size()); // never waits, whatever the queue holds
@@ -75,5 +60,5 @@ TEST(WaveOutput, IsRefusedOnTheMonitorOfItsOwnOutputAndPlaysFromAnotherSource)
     EXPECT_FALSE(output->active());
     output->write(block.data(), block.size()); // ignored now
     EXPECT_TRUE(output->close());
-    EXPECT_EQ(sinkInputNamed(server, "Live output"), -1);
+    EXPECT_EQ(server.playbackStreamNamed("Live output"), -1);
 }

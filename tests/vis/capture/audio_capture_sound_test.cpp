@@ -99,3 +99,49 @@ TEST(AudioCaptureSound, WhatPlaysReachesTheWindowAndTheEqualizerCutsItsBand)
     EXPECT_NEAR(20 * std::log10(cut.rms / plain.rms), -19.0, 2.0);
     capture.CloseWaveIn();
 }
+
+TEST(AudioCaptureSound, LiveOutputPlaysAnotherOutputsSoundAndIsRefusedOnItsOwnMonitor)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("speakers"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    ASSERT_FALSE(server
+                     .pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                         QStringLiteral("sink_name=headphones") })
+                     .isNull());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    std::unique_ptr<WaveOutput> output = createSoundServerOutput();
+    TEqualizer equalizer;
+    TAudioCapture capture(*input, *output, equalizer);
+
+    // Capturing what the default output plays: playing it back there would feed it into itself.
+    ASSERT_TRUE(capture.OpenWaveIn(22050, 16, 2));
+    EXPECT_FALSE(capture.OpenWaveOut(22050, 16, 2));
+    EXPECT_FALSE(capture.WaveOutActive());
+    EXPECT_EQ(server.playbackStreamNamed("Live output"), -1);
+
+    // A tone on the headphones, captured from their monitor and played live to the speakers.
+    TonePlayer tone(server.address(), 1000, 8000);
+    ASSERT_TRUE(tone.playing());
+    const int toneStream = server.playbackStreamNamed("tone");
+    ASSERT_NE(toneStream, -1);
+    ASSERT_FALSE(
+        server.pactl({ QStringLiteral("move-sink-input"), QString::number(toneStream), QStringLiteral("headphones") })
+            .isNull());
+    const double silent = server.level(0.5);
+    ASSERT_TRUE(capture.OpenWaveIn(22050, 16, 2, QStringLiteral("headphones.monitor")));
+    ASSERT_TRUE(capture.OpenWaveOut(22050, 16, 2));
+    EXPECT_NE(server.playbackStreamNamed("Live output"), -1);
+    // The null sinks take up to two seconds to render a new stream's first sound.
+    double heard = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (heard < 1000 && waited.elapsed() < 8000)
+        heard = server.level(0.5);
+    EXPECT_LT(silent, 100) << "the speakers before the live output";
+    EXPECT_GT(heard, 2000) << "the tone (RMS about 5660) on the speakers through the live output";
+    EXPECT_TRUE(capture.CloseWaveOut());
+    capture.CloseWaveIn();
+}
