@@ -13,6 +13,7 @@
 #include "settings/textures.h"
 #include "toolkit/artwork.h"
 #include "toolkit/artwork_cursor.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/digit_drawing.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/glyph_track_bar.h"
@@ -62,8 +63,8 @@ TMixerForm::~TMixerForm()
 
 void TMixerForm::buildButtons()
 {
-    m_btnPnl = new TMixerPanel(this, QStringLiteral("BtnPnl"), QRect(508, 61, 50, 37), Qt::black);
-    m_btnPnl2 = new TMixerPanel(this, QStringLiteral("BtnPnl2"), QRect(508, 101, 50, 21), Qt::black);
+    m_btnPnl = new TBevelPanel(this, QStringLiteral("BtnPnl"), QRect(508, 61, 50, 37), Qt::black);
+    m_btnPnl2 = new TBevelPanel(this, QStringLiteral("BtnPnl2"), QRect(508, 101, 50, 21), Qt::black);
     auto click = [this](TGlyphButton *b) { buttonClicked(b->Tag()); };
     m_buttons[0]
         = CreateGlyphButton(3, 3, m_btnPnl, 0, QStringLiteral("Volume Controls"), click, QStringLiteral("VOLUME"));
@@ -82,7 +83,7 @@ void TMixerForm::buildStrips()
     for (int i = 0; i < kStripCount; ++i) {
         TMixerStrip &s = m_strips[size_t(i)];
         const int x = kStripPitch * i;
-        s.NamePanel = new TMixerPanel(this, QStringLiteral("NamePnl%1").arg(i), QRect(x + 5, 5, 53, 22), background);
+        s.NamePanel = new TBevelPanel(this, QStringLiteral("NamePnl%1").arg(i), QRect(x + 5, 5, 53, 22), background);
         s.IconPicture = new TStripIconView(s.NamePanel, QStringLiteral("IconImg%1").arg(i), i);
         s.IconPicture->setGeometry(2, 2, kStripPictureWidth, kStripPictureHeight);
         s.IconPicture->OnClick = [this](TStripIconView *view) { iconClicked(view->Tag()); };

@@ -20,7 +20,7 @@ class QActionGroup;
 class QMenu;
 class TGlyphButton;
 class TGlyphTrackBar;
-class TMixerPanel;
+class TBevelPanel;
 class TStripIconView;
 
 // One channel strip.
@@ -34,7 +34,7 @@ struct TMixerStrip
     int Icon = 0; // index into the image list
     TGlyphTrackBar *VolumeSlider = nullptr;
     TGlyphTrackBar *BalanceSlider = nullptr;
-    TMixerPanel *NamePanel = nullptr;
+    TBevelPanel *NamePanel = nullptr;
     TStripIconView *IconPicture = nullptr;
 };
 
@@ -103,8 +103,8 @@ private:
     QCursor m_handCursor;
     QImage m_icons; // the image list, 16 x 16 each
     QImage m_digits; // digit set 1 in the display colours
-    TMixerPanel *m_btnPnl = nullptr;
-    TMixerPanel *m_btnPnl2 = nullptr;
+    TBevelPanel *m_btnPnl = nullptr;
+    TBevelPanel *m_btnPnl2 = nullptr;
     std::array<TGlyphButton *, 3> m_buttons {};
     QMenu *m_settingsMenu = nullptr;
     QMenu *m_mixerMenu = nullptr;

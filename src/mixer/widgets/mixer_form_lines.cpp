@@ -7,6 +7,7 @@
 #include "mixer/widgets/strip_values.h"
 #include "mixer/widgets/strip_widgets.h"
 #include "settings/settings_record.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/glyph_track_bar.h"
 #include "toolkit/image_helpers.h"
 

@@ -7,27 +7,6 @@
 
 #include "mixer/widgets/strip_picture.h"
 
-TMixerPanel::TMixerPanel(QWidget *parent, const QString &name, const QRect &geometry, const QColor &fill)
-    : QWidget(parent)
-    , m_fill(fill)
-{
-    setObjectName(name);
-    setGeometry(geometry);
-}
-
-void TMixerPanel::SetFillColor(const QColor &color)
-{
-    m_fill = color;
-    update();
-}
-
-void TMixerPanel::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), m_fill);
-    qDrawShadePanel(&p, rect(), palette(), true, 2);
-}
-
 TStripIconView::TStripIconView(QWidget *parent, const QString &name, int tag)
     : QWidget(parent)
     , m_tag(tag)

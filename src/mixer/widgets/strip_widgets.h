@@ -1,5 +1,4 @@
-// The small widgets of the mixer window: a panel of one colour inside a lowered bevel (the name
-// panels and the button panels), the view of a strip's picture that reports clicks, and the
+// The small widgets of the mixer window: the view of a strip's picture that reports clicks, and the
 // etched line between two strips.
 #pragma once
 
@@ -7,21 +6,6 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-
-class TMixerPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    TMixerPanel(QWidget *parent, const QString &name, const QRect &geometry, const QColor &fill);
-    void SetFillColor(const QColor &color);
-    QColor FillColor() const { return m_fill; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_fill;
-};
 
 class TStripIconView : public QWidget
 {
