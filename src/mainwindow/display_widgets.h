@@ -1,6 +1,5 @@
-// The small widgets the main window is built from: a panel with a lowered bevel, a view of one of
-// the display pictures, an invisible click area with its hint and cursor, and a title panel whose
-// text is centred or, when too wide, left-aligned with the whole text in its hint.
+// The main window's title panel, whose text is centred or, when too wide, left-aligned with the
+// whole text in its hint; and the toolkit's panels, pictures and click areas it is built with.
 #pragma once
 
 #include <QColor>
@@ -9,57 +8,8 @@
 #include <QWidget>
 #include <functional>
 
-// A panel filled with one colour inside a lowered bevel of 2 pixels.
-class TBevelPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TBevelPanel(QWidget *parent, const QString &name);
-    void setFillColor(const QColor &color);
-    QColor fillColor() const { return m_fill; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_fill = Qt::black;
-};
-
-// Shows a picture at its own size in pixels (whole device pixels on high-density screens).
-class TPictureView : public QWidget
-{
-    Q_OBJECT
-public:
-    TPictureView(QWidget *parent, const QImage *picture);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    const QImage *m_picture;
-};
-
-// An invisible area over a picture that reports clicks.
-class TClickArea : public QWidget
-{
-    Q_OBJECT
-public:
-    TClickArea(QWidget *parent, const QString &name, const QRect &place, const QString &hint, int tag = 0);
-    int tag() const { return m_tag; }
-
-    std::function<void(TClickArea *, Qt::MouseButton, QPoint pos)> onPress;
-    std::function<void(TClickArea *, Qt::MouseButton, QPoint pos)> onClick;
-    std::function<void(TClickArea *)> onDoubleClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    int m_tag;
-    Qt::MouseButton m_pressed = Qt::NoButton;
-};
+#include "toolkit/bevel_panel.h"
+#include "toolkit/picture_view.h"
 
 // A title panel: the label fills the panel inside its bevel, "&" is shown as it is.
 class TTitlePanelView : public TBevelPanel

@@ -200,7 +200,7 @@ void TMixerForm::UpdateColors()
     const QColor background = QColor::fromRgb(ColorToRgb(Settings.DisplayBackgroundColor));
     for (int i = 0; i < kStripCount; ++i) {
         TMixerStrip &s = m_strips[size_t(i)];
-        s.NamePanel->SetFillColor(background);
+        s.NamePanel->setFillColor(background);
         for (TGlyphTrackBar *slider : { s.VolumeSlider, s.BalanceSlider }) {
             slider->ReloadPictures();
             colorGroove(slider);

@@ -7,6 +7,7 @@
 #include "settings/color_schemes.h"
 #include "settings/color_schemes_image.h"
 #include "toolkit/artwork.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/digit_drawing.h"
 #include "toolkit/glyph_track_bar.h"
 #include "toolkit/image_helpers.h"

@@ -8,6 +8,7 @@
 #include "settings/color_schemes.h"
 #include "settings/textures.h"
 #include "toolkit/artwork.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/glyph_track_bar.h"
 
@@ -76,9 +77,9 @@ TGlyphTrackBar *MixerWindow::balanceSlider(int strip) const
     return form->findChild<TGlyphTrackBar *>(QStringLiteral("BalanceSlider%1").arg(strip));
 }
 
-TMixerPanel *MixerWindow::namePanel(int strip) const
+TBevelPanel *MixerWindow::namePanel(int strip) const
 {
-    return form->findChild<TMixerPanel *>(QStringLiteral("NamePnl%1").arg(strip));
+    return form->findChild<TBevelPanel *>(QStringLiteral("NamePnl%1").arg(strip));
 }
 
 TStripIconView *MixerWindow::icon(int strip) const

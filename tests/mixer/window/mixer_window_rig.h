@@ -13,7 +13,7 @@
 
 class TGlyphTrackBar;
 class TGlyphButton;
-class TMixerPanel;
+class TBevelPanel;
 class TStripIconView;
 
 struct MixerWindow : ::testing::Test
@@ -33,7 +33,7 @@ struct MixerWindow : ::testing::Test
 
     TGlyphTrackBar *volumeSlider(int strip) const;
     TGlyphTrackBar *balanceSlider(int strip) const;
-    TMixerPanel *namePanel(int strip) const;
+    TBevelPanel *namePanel(int strip) const;
     TStripIconView *icon(int strip) const;
     TGlyphButton *button(const char *name) const;
     std::vector<uint32_t> volumeOf(uint32_t line) const;

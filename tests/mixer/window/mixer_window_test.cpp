@@ -10,6 +10,7 @@
 #include "settings/color_schemes.h"
 #include "settings/color_schemes_image.h"
 #include "settings/textures.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/glyph_button.h"
 #include "toolkit/glyph_track_bar.h"
 #include "toolkit/image_helpers.h"
@@ -345,7 +346,7 @@ TEST_F(MixerWindow, GroovesShowWhetherASliderIsInUse)
     const QRgb ruby = ColorToRgb(Settings.DisplayBackgroundColor);
     EXPECT_EQ(PixelColor(volumeSlider(1)->Track(), 17, 30), ruby);
     EXPECT_EQ(PixelColor(balanceSlider(1)->Track(), 6, 7), face);
-    EXPECT_EQ(namePanel(0)->FillColor(), QColor::fromRgb(ruby));
+    EXPECT_EQ(namePanel(0)->fillColor(), QColor::fromRgb(ruby));
     EXPECT_EQ(icon(0)->Picture(), expectedIcon(0, false));
     EXPECT_EQ(icon(6)->Picture().pixel(20, 8), face) << "an empty strip stays in the button face";
 }
