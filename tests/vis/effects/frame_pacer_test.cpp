@@ -27,13 +27,13 @@ TEST(VisFramePacer, MeasuresOnceMoreThanASecondHasPassed)
 {
     TVisFramePacer pacer(0);
     EXPECT_EQ(pacer.MeasuredFps(), -2.0) << "not measured yet";
-    double now = runFrames(pacer, 50, 20, -40, 0); // 50 frames end at exactly 1000 ms
+    const double now = runFrames(pacer, 50, 20, -40, 0); // 50 frames end at exactly 1000 ms
     EXPECT_EQ(pacer.MeasuredFps(), -2.0) << "a second is not more than a second";
     pacer.FrameStarted(now);
     EXPECT_TRUE(pacer.FrameDone(-40, now + 25));
     EXPECT_DOUBLE_EQ(pacer.MeasuredFps(), 51 * 1000.0 / 1025);
     EXPECT_EQ(pacer.FrameDelay(), 10.0) << "no rate kept, the pause stays";
-    now = runFrames(pacer, 10, 101, -40, now + 25);
+    runFrames(pacer, 10, 101, -40, now + 25);
     EXPECT_DOUBLE_EQ(pacer.MeasuredFps(), 10 * 1000.0 / 1010) << "the count started again";
 }
 
