@@ -1,6 +1,8 @@
 // The effects' settings, brought into their ranges.
 #include "vis/vis_options.h"
 
+#include "vis/capture_settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,8 @@ TVisOptions VisOptionsFromSettings(const TSettings &s)
     o.VisChannelEnabled = s.VisChannelEnabled;
     for (size_t c = 0; c < 2; ++c)
         o.VisChannelLevel[c] = std::clamp(s.VisChannelLevel[c], 0, 90);
-    o.VisChannels = s.VisChannels == 1 ? 1 : 2;
+    // Drawn as the capture takes the channel count.
+    o.VisChannels = CaptureSettingsInUse(s).channels;
     o.VisColorsCycling = s.VisColorsCycling;
     // The speed slider's range; beyond it the phase would run away from the colour table.
     o.VisColorsCyclingSpeed = clampReal(s.VisColorsCyclingSpeed, -0.6, 0.6, defaults.VisColorsCyclingSpeed);
