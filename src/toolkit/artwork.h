@@ -31,6 +31,7 @@ QImage artHelpBtn();
 QImage artVolumeBtn(); // 44 x 15 mixer window keys: "VOLUME", "RECORD", "DOWNARROW"
 QImage artRecordBtn();
 QImage artDownArrowBtn();
+QImage artWinampBtn(); // 44 x 15 visualisation window key: "WINAMP" (the plug-in's start and stop)
 QImage artTrayBtn(); // caption glyphs, 10 x 10 on silver
 QImage artMinimizeBtn();
 QImage artNext1();
@@ -50,6 +51,18 @@ QImage artSpGlobe(); // 22 frames of 15 x 15 side by side
 QImage artIlDatabase(); // 14 images of 16 x 16
 QImage artIlCddb(); // 5 images of 16 x 16
 QImage artIlInfo(); // 1 image of 16 x 16
+QImage artVssPnl1(); // 202 x 24 sampling read-out: rate digits end x 35, bits x 102, mono/stereo marks
+QImage artVssPnl2(); // 153 x 24 frame rate (bar x 2-8, digits end x 35 and 52) and processor load
+QImage artVssStatusFlag(); // 5 frames of 20 x 20: unlit, then four lit phases
+QImage artVssTopB(); // 44 x 9 page selector track (offset 5, length 34), dark and pure green
+QImage artVssTopT(); // 9 x 9 its thumb on the track's dark green
+QImage artVssH1B(); // 113 x 9 slider track (offset 3, length 107)
+QImage artVssH2B(); // 113 x 9 the same with a centre mark, for values either side of 0
+QImage artVssH3B(); // 95 x 9 colour slider track (offset 3, length 89): the hue circle
+QImage artVssHT(); // 7 x 9 horizontal thumb
+QImage artVssV1B(); // 9 x 70 vertical equaliser track (offset 3, length 64)
+QImage artVssVT(); // 9 x 7 vertical thumb
+QImage artVssEqScale(bool left); // the equaliser's scales "+20", "0DB", "-20" left and right of it
 QImage artTrayIcon(); // 32 x 32 with alpha
 QImage artMainIcon(int size); // the program's icon, size x size with alpha
 QImage artHandCursor1(); // 32 x 32 with alpha: pointing hand

@@ -73,6 +73,7 @@ const char *const kIconUndock[] = { "#######", ".......", "...#...", "..###..", 
 const char *const kIconHelp[] = { ".###.", "#...#", "...#.", "..#..", "..#..", ".....", "..#.." };
 const char *const kIconVolume[] = { "...#...", "..##.#.", "####..#", "####..#", "####..#", "..##.#.", "...#..." };
 const char *const kIconRecord[] = { "..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.." };
+const char *const kIconPlugin[] = { "...##..", "..##...", ".##....", "######.", "...##..", "..##...", ".##...." };
 const char *const kIconDown[] = { ".......", ".......", "#######", ".#####.", "..###..", "...#...", "......." };
 
 QImage caption(const char *const *rows)
@@ -175,6 +176,11 @@ QImage artRecordBtn()
 QImage artDownArrowBtn()
 {
     return serviceKey(kIconDown, 7, qRgb(24, 24, 24), 0, QStringLiteral("SELECT"));
+}
+
+QImage artWinampBtn()
+{
+    return serviceKey(kIconPlugin, 7, qRgb(150, 110, 0), 0, QStringLiteral("PLUG"));
 }
 
 QImage artTrayBtn()

@@ -69,6 +69,20 @@ TEST(Artwork, EveryNamedPictureHasItsSize)
         { "VOLUME", 44, 15 },
         { "RECORD", 44, 15 },
         { "DOWNARROW", 44, 15 },
+        { "WINAMP", 44, 15 },
+        { "VSSPNL1", 202, 24 },
+        { "VSSPNL2", 153, 24 },
+        { "VSSSTATUSFLAG", 100, 20 },
+        { "VSSTOP_B", 44, 9 },
+        { "VSSTOP_T", 9, 9 },
+        { "VSSH1_B", 113, 9 },
+        { "VSSH2_B", 113, 9 },
+        { "VSSH3_B", 95, 9 },
+        { "VSSH_T", 7, 9 },
+        { "VSSV1_B", 9, 70 },
+        { "VSSV_T", 9, 7 },
+        { "VSSEQSCALE1", 20, 70 },
+        { "VSSEQSCALE2", 6, 70 },
         { "TRAYBTN", 10, 10 },
         { "MINIMIZEBTN", 10, 10 },
         { "NEXT1", 10, 10 },
@@ -126,7 +140,8 @@ TEST(Artwork, EveryNamedPictureHasItsSize)
 
 TEST(Artwork, DisplayPicturesUseOnlyTemplateColours)
 {
-    for (const char *name : { "DIGITSET0", "DIGITSET1", "DIGITSET2", "DIGITSET3", "DIGITALIMG" }) {
+    for (const char *name : { "DIGITSET0", "DIGITSET1", "DIGITSET2", "DIGITSET3", "DIGITALIMG", "VSSPNL2",
+             "VSSSTATUSFLAG", "VSSH1_B", "VSSH2_B", "VSSH_T", "VSSV1_B", "VSSV_T" }) {
         const QSet<QRgb> c = coloursOf(LoadArtwork(QString::fromLatin1(name)));
         EXPECT_TRUE(c.contains(kBlack) && c.contains(kLit)) << name;
         EXPECT_TRUE((c - QSet<QRgb> { kBlack, kLit, kUnlit }).isEmpty()) << name;
