@@ -37,6 +37,8 @@
 #include "platform/notification_area.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "platform/wave_input.h"
+#include "platform/wave_output.h"
 #include "report/crash_guard.h"
 #include "report/error_report.h"
 #include "report/unhandled_exception.h"
@@ -46,6 +48,7 @@
 #include "toolkit/message_dialog.h"
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
+#include "vis/widgets/vss_form.h"
 
 TPlayerApp::TPlayerApp(TProgramOptions options, SingleInstance &instance)
     : m_options(std::move(options))
@@ -167,6 +170,9 @@ void TPlayerApp::wireMixer()
 {
     // The faders and the mute command act on the mixer's CD line, and follow it when it changes.
     m_mixer = createSoundServerMixer();
+    // The visualisation's capture and live output (they open only while its window is there).
+    m_waveInput = createSoundServerInput();
+    m_waveOutput = createSoundServerOutput();
     m_cdVolume = std::make_unique<CDVolume>(*m_mixer, m_messages);
     TMainWindowHooks &hooks = m_mainForm->hooks;
     hooks.readCDVolume = [this](int &left, int &right) { return m_cdVolume->ReadCDVolume(left, right); };
@@ -178,6 +184,14 @@ void TPlayerApp::wireMixer()
     hooks.createToolWindow = [this](int number) -> TPrimForm * {
         if (number == 4)
             return new TMixerForm(*m_mixer);
+        if (number == TVSSForm::kNumber) {
+            auto *vis = new TVSSForm(*m_waveInput, *m_waveOutput, m_messages, m_mixer.get());
+            vis->OnNotice = [this](const QString &text) {
+                if (m_engine)
+                    m_engine->ShowStatus(text);
+            };
+            return vis;
+        }
         return nullptr;
     };
     m_cdVolume->InitCDVolume();
@@ -272,6 +286,8 @@ void TPlayerApp::finish()
     m_mainForm.reset();
     m_cdVolume.reset();
     m_mixer.reset();
+    m_waveOutput.reset();
+    m_waveInput.reset();
     m_cddb.reset();
     if (m_device)
         m_device->close();

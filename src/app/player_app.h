@@ -29,6 +29,8 @@ class TExtraSettingsFile;
 class TSettingsFile;
 class TVadrelMainForm;
 class TerminationSignals;
+class WaveInput;
+class WaveOutput;
 
 class TPlayerApp : public QObject
 {
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<CDDBClient> m_cddb;
     std::unique_ptr<NotificationArea> m_notificationArea;
     std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<WaveInput> m_waveInput;
+    std::unique_ptr<WaveOutput> m_waveOutput;
     std::unique_ptr<CDVolume> m_cdVolume;
     std::unique_ptr<TVadrelMainForm> m_mainForm;
     std::unique_ptr<TPlaybackEngine> m_engine;

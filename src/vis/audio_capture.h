@@ -46,6 +46,8 @@ public:
     bool OpenWaveIn(int sampleRate, int bits, int channels, const QString &source = {});
     void CloseWaveIn();
     bool WaveInActive() const { return m_active; }
+    // The sound server's name of what is captured (the monitor's, when following what plays).
+    QString SourceName() const { return m_active ? m_input.sourceName() : QString(); }
 
     // Opens the capture anew in `settings` with the live output as it was: the output and the
     // capture close, the capture opens, the equaliser's curve is made for the new block size and
