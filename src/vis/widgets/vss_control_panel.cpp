@@ -256,11 +256,6 @@ void TVSSForm::sliderChanged(TGlyphTrackBar *s)
         break;
     default:
         if (tag >= 30 && tag < 30 + TEqualizer::kBands) {
-            // Near the middle is the middle: while dragged, a level below 6 either way snaps to 0.
-            if (s->Dragging() && std::abs(v) < 6 && v != 0) {
-                s->SetPosition(0);
-                return;
-            }
             Settings.VisEqBands[size_t(tag - 30)] = v;
             m_equalizer->UpdateEqGains(Settings.VisEqBands, CaptureSettingsInUse(Settings).sampleRate,
                 m_capture->BlockFrames(), m_capture->OverlapFrames());

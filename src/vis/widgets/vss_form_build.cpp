@@ -248,9 +248,15 @@ void TVSSForm::buildSliders()
     addSlider(transitions, 13, { 3, 93, 107, 0 }, false, -20, 20, h2, ht, Settings.VisFeedbackLevel1);
     addSlider(transitions, 14, { 3, 102, 107, 0 }, false, -20, 20, h2, ht, Settings.VisFeedbackLevel2);
     addSlider(performance, 20, { 3, 15, 107, 0 }, false, 10, 60, h1, ht, std::abs(Settings.VisMaintainFPS));
-    for (int i = 0; i < TEqualizer::kBands; ++i)
-        addSlider(eq, 30 + i, { i == 0 ? 0 : 22 + 9 * i, 35, 0, 64 }, true, -50, 50, QStringLiteral("VSSV1_B"),
-            QStringLiteral("VSSV_T"), Settings.VisEqBands[size_t(i)]);
+    for (int i = 0; i < TEqualizer::kBands; ++i) {
+        TGlyphTrackBar *band = addSlider(eq, 30 + i, { i == 0 ? 0 : 22 + 9 * i, 35, 0, 64 }, true, -50, 50,
+            QStringLiteral("VSSV1_B"), QStringLiteral("VSSV_T"), Settings.VisEqBands[size_t(i)]);
+        // Near the middle is the middle: while dragged, a level below 6 either way snaps to 0.
+        band->OnBeforeChange = [](TGlyphTrackBar *s, int &position) {
+            if (s->Dragging() && std::abs(position) < 6)
+                position = 0;
+        };
+    }
 
     // The page selector: not one of the panel's sliders (its own pictures and offset, a thumb
     // drawn with its key colour).
