@@ -17,6 +17,29 @@ pa_context *newPlayerContext(pa_threaded_mainloop *loop)
     return context;
 }
 
+pa_context *connectPlayerContext(pa_threaded_mainloop *loop, void (*onState)(pa_context *, void *), void *self)
+{
+    pa_context *context = newPlayerContext(loop);
+    if (!context)
+        return nullptr;
+    pa_context_set_state_callback(context, onState, self);
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        dropPlayerContext(context);
+        return nullptr;
+    }
+    return context;
+}
+
+void waitOnLoop(pa_threaded_mainloop *loop, const std::function<bool()> &pending, int timeoutMs)
+{
+    const pa_usec_t deadline = pa_rtclock_now() + pa_usec_t(timeoutMs) * 1000;
+    while (pending() && pa_rtclock_now() < deadline) {
+        pa_threaded_mainloop_unlock(loop);
+        pa_msleep(5);
+        pa_threaded_mainloop_lock(loop);
+    }
+}
+
 void dropPlayerContext(pa_context *&context)
 {
     if (!context)

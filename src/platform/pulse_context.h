@@ -2,12 +2,22 @@
 // named after the player so that the desktop's mixers show whose it is.
 #pragma once
 
+#include <functional>
+
 struct pa_context;
 struct pa_threaded_mainloop;
 
 // A new, unconnected context on `loop`, under the player's application name, id and icon (the
 // desktop lists every part's streams as the player's). Null when libpulse cannot make one.
 pa_context *newPlayerContext(pa_threaded_mainloop *loop);
+
+// A new context on `loop` (its lock held) that starts connecting to the default server, its state
+// reported to `onState`; null when it cannot even start (nothing is left behind then).
+pa_context *connectPlayerContext(pa_threaded_mainloop *loop, void (*onState)(pa_context *, void *), void *self);
+
+// Waits with the loop's lock held, letting the loop run, while `pending` holds, for at most
+// `timeoutMs`: a server that does not answer is given up on.
+void waitOnLoop(pa_threaded_mainloop *loop, const std::function<bool()> &pending, int timeoutMs);
 
 // Disconnects and frees `context` (with the loop's lock held) after taking its callbacks away, so
 // that nothing calls back into an object that is going; sets it to null.

@@ -57,21 +57,11 @@ bool PulseWaveInput::open(
     m_block.assign(blockBytes, 0); // allocated once per open, never per block
     m_filled = 0;
     m_stage = Stage::Connecting;
-    m_context = newPlayerContext(m_loop);
-    if (!m_context) {
+    m_context = connectPlayerContext(m_loop, &PulseWaveInput::onContextState, this);
+    if (!m_context)
         failLocked();
-    } else {
-        pa_context_set_state_callback(m_context, &PulseWaveInput::onContextState, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            failLocked();
-    }
-    // Bounded: a server that does not answer is given up on.
-    const pa_usec_t deadline = pa_rtclock_now() + pa_usec_t(kOpenWaitMs) * 1000;
-    while (m_stage == Stage::Connecting && pa_rtclock_now() < deadline) {
-        pa_threaded_mainloop_unlock(m_loop);
-        pa_msleep(5);
-        pa_threaded_mainloop_lock(m_loop);
-    }
+    waitOnLoop(
+        m_loop, [this] { return m_stage == Stage::Connecting; }, kOpenWaitMs);
     const bool ready = m_stage == Stage::Ready;
     // Under the lock, so that a failure right after this is told as a loss.
     m_active = ready;

@@ -39,21 +39,11 @@ bool PulseWaveOutput::open(const WaveFormat &format, size_t queueBytes, const QS
     m_capturedSource = capturedSource.toUtf8();
     m_lost = std::move(lost);
     m_stage = Stage::Connecting;
-    m_context = newPlayerContext(m_loop);
-    if (!m_context) {
+    m_context = connectPlayerContext(m_loop, &PulseWaveOutput::onContextState, this);
+    if (!m_context)
         failLocked(Stage::Failed);
-    } else {
-        pa_context_set_state_callback(m_context, &PulseWaveOutput::onContextState, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            failLocked(Stage::Failed);
-    }
-    // Bounded: a server that does not answer is given up on.
-    const pa_usec_t deadline = pa_rtclock_now() + pa_usec_t(kOpenWaitMs) * 1000;
-    while ((m_stage == Stage::Connecting || m_stage == Stage::Checking) && pa_rtclock_now() < deadline) {
-        pa_threaded_mainloop_unlock(m_loop);
-        pa_msleep(5);
-        pa_threaded_mainloop_lock(m_loop);
-    }
+    waitOnLoop(
+        m_loop, [this] { return m_stage == Stage::Connecting || m_stage == Stage::Checking; }, kOpenWaitMs);
     const bool ready = m_stage == Stage::Ready;
     m_active = ready;
     pa_threaded_mainloop_unlock(m_loop);
