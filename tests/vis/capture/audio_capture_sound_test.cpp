@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "event_wait.h"
 #include "private_sound_server.h"
 #include "sound_monitor.h"
 #include "tone_player.h"
@@ -143,5 +144,41 @@ TEST(AudioCaptureSound, LiveOutputPlaysAnotherOutputsSoundAndIsRefusedOnItsOwnMo
     EXPECT_LT(silent, 100) << "the speakers before the live output";
     EXPECT_GT(heard, 2000) << "the tone (RMS about 5660) on the speakers through the live output";
     EXPECT_TRUE(capture.CloseWaveOut());
+    capture.CloseWaveIn();
+}
+
+TEST(AudioCaptureSound, ARestartedServerIsToldOnceAndTheCaptureComesBack)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio";
+    PrivateSoundServer server(QStringLiteral("speakers"));
+    ASSERT_TRUE(server.start());
+    const PulseServerOverride useIt(server.address());
+    std::unique_ptr<WaveInput> input = createSoundServerInput();
+    std::unique_ptr<WaveOutput> output = createSoundServerOutput();
+    TEqualizer equalizer;
+    TAudioCapture capture(*input, *output, equalizer);
+    capture.setRetryDelays({ 300, 600, 1200 });
+    QStringList notices;
+    QObject::connect(&capture, &TAudioCapture::captureNotice, &capture, [&](const QString &text) { notices << text; });
+    ASSERT_TRUE(capture.OpenWaveIn(22050, 8, 2));
+
+    server.stop();
+    ASSERT_TRUE(waitUntil([&] { return !capture.WaveInActive(); }, 5000));
+    EXPECT_EQ(notices.size(), 1) << "lost, told once";
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitUntil([&] { return capture.WaveInActive(); }, 8000))
+        << notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(notices.size(), 2) << "back, told once";
+    EXPECT_EQ(input->sourceName(), QStringLiteral("speakers.monitor"));
+
+    // Blocks come again.
+    int blocks = 0;
+    QObject::connect(&capture, &TAudioCapture::blockReady, &capture, [&] {
+        ++blocks;
+        capture.BlockWanted = true;
+    });
+    TonePlayer tone(server.address(), 1000, 8000);
+    EXPECT_TRUE(waitUntil([&] { return blocks >= 5; }, 6000));
     capture.CloseWaveIn();
 }
