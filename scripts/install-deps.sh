@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev qtkeychain-qt6-dev
   libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev
-  libpulse-dev pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio pulseaudio-utils libx11-dev
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdiscid-dev libinih-dev libdw-dev libfftw3-dev

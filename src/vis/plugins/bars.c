@@ -30,8 +30,9 @@ static int32_t bars_init(VadrelVisModule *module)
 {
     if (plugin_window_open(&bars_window, "Vadrel spectrum bars", 480, 240, module->parentWindow) != 0)
         return 1;
-    /* Geometric edges from entry 1 to the last, each bar at least one entry wide. */
-    bars_edges[0] = 1;
+    /* Geometric edges from entry 2 (below lies the constant part) to the last, each bar at least one
+     * entry wide. */
+    bars_edges[0] = 2;
     for (int i = 1; i <= BARS; ++i) {
         const int edge = (int)lround(pow((double)BARS_COLUMNS, (double)i / BARS));
         bars_edges[i] = edge > bars_edges[i - 1] ? edge : bars_edges[i - 1] + 1;
