@@ -135,7 +135,10 @@ bool TPluginProcess::start(
     sigdelset(&every, SIGSTOP);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &every);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: the terminal's Ctrl+C is the player's to handle (the helper goes with
+    // the player), and a kill reaches the programs a plug-in started as well.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(helper.c_str()));
@@ -228,6 +231,7 @@ void TPluginProcess::kill()
 {
     if (m_pid <= 0 || m_reaped)
         return;
+    ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
     int status = 0;
     pid_t got = 0;

@@ -48,11 +48,19 @@ int usage()
 }
 
 // Dies with the player, starts from the root folder (nothing is found relative to the player's
-// folder), and keeps only its own descriptors, out of reach of programs a plug-in starts.
+// folder), keeps only its own descriptors, out of reach of programs a plug-in starts, and is the
+// first the system ends when memory runs out, so that a plug-in that leaks never costs the music.
 bool settle(pid_t player, int lastFd)
 {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != player)
         return false;
+    const int oom = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+    if (oom >= 0) {
+        if (write(oom, "1000", 4) != 4) {
+            // Not allowed here: the helper still works.
+        }
+        close(oom);
+    }
     if (chdir("/") != 0)
         return false;
     closefrom(lastFd + 1);
