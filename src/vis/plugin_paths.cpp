@@ -55,7 +55,7 @@ QString PluginLibraryPath(const QString &folder, const QString &fileName, QStrin
     const QString realFolder = realPath(folder);
     if (realFolder.isEmpty())
         return fail(QStringLiteral("the plug-ins folder does not exist"));
-    const QString real = realPath(folder + QLatin1Char('/') + fileName);
+    QString real = realPath(folder + QLatin1Char('/') + fileName);
     if (real.isEmpty())
         return fail(QStringLiteral("the file does not exist"));
     if (QFileInfo(real).path() != realFolder)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <numeric>
 
 #include "event_wait.h"
 #include "plugin_test_folder.h"
@@ -90,7 +91,7 @@ TEST(PluginCaptureSound, ThePluginRendersTheAnalysedBlocksOfWhatPlays)
     const TestPluginRecord &last = renders.back();
     for (int c = 0; c < 2; ++c) {
         const int8_t *wave = last.waveform[c];
-        const int loudest = *std::max_element(wave, wave + 512);
+        const int loudest = std::accumulate(wave, wave + 512, 0, [](int m, int8_t v) { return std::max(m, int(v)); });
         EXPECT_NEAR(loudest, 31, 3) << "channel " << c;
         EXPECT_TRUE(std::all_of(wave + 512, wave + 576, [](int8_t v) { return v == 0; })) << "channel " << c;
         const uint8_t *spectrum = last.spectrum[c];

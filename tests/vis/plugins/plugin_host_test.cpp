@@ -64,6 +64,7 @@ private:
 std::vector<std::string> events(const std::vector<TestPluginRecord> &records)
 {
     std::vector<std::string> names;
+    names.reserve(records.size());
     for (const TestPluginRecord &record : records)
         names.emplace_back(record.event);
     return names;

@@ -128,10 +128,10 @@ __attribute__((constructor)) static void set_up(void)
     memset(unterminated, 'A', 300);
     header.description = unterminated;
     modules[1].description = "Caf\xe9 cr\xe8me"; /* Latin-1, not UTF-8 */
-    modules[2].description = (const char *)(uintptr_t)16; /* not mapped */
+    modules[2].description = (const char *)(uintptr_t)16; /* not mapped */ // NOLINT(performance-no-int-to-ptr)
 #endif
 #ifdef TEST_PLUGIN_WILD_TEXT
-    header.description = (const char *)(uintptr_t)16;
+    header.description = (const char *)(uintptr_t)16; // NOLINT(performance-no-int-to-ptr)
 #endif
 }
 
