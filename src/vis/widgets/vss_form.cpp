@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/app_paths.h"
 #include "platform/wave_input.h"
 #include "platform/wave_output.h"
 #include "settings/extra_settings.h"
@@ -12,6 +13,8 @@
 #include "toolkit/picture_view.h"
 #include "toolkit/window_helpers.h"
 #include "vis/capture_settings.h"
+#include "vis/plugin_host.h"
+#include "vis/plugin_paths.h"
 #include "vis/widgets/vss_widgets.h"
 
 namespace {
@@ -28,7 +31,8 @@ public:
 
 } // namespace
 
-TVSSForm::TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &messages, Mixer *mixer, QWidget *parent)
+TVSSForm::TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &messages, Mixer *mixer,
+    const QString &pluginHelper, QWidget *parent)
     : TPrimForm(kNumber, parent)
     , m_messages(messages)
     , m_mixer(mixer)
@@ -36,6 +40,9 @@ TVSSForm::TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &message
     , m_capture(std::make_unique<TAudioCapture>(input, output, *m_equalizer))
     , m_effects(std::make_unique<TVisEffects>(m_wave, m_spectrum))
 {
+    m_pluginHelperPath = pluginHelper.isEmpty() ? DefaultPluginHelperPath() : pluginHelper;
+    m_pluginHost = std::make_unique<TVisPluginHost>(m_pluginHelperPath);
+    connect(m_pluginHost.get(), &TVisPluginHost::stoppedAbnormally, this, &TVSSForm::pluginStoppedAbnormally);
     setObjectName(QStringLiteral("VSSForm"));
     setWindowTitle(QStringLiteral("Zazodu Reviv Odadev"));
     SetHelpContext(kHelpContext);
@@ -51,6 +58,9 @@ TVSSForm::TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &message
     updateChannelLabels();
     ShowPanelPage(Settings.VisPage);
     m_effects->UpdateVisColors();
+    // A fresh installation's plug-ins folder gets the plug-ins that come with the program.
+    if (Settings.VisPluginsDir.text() == AppPaths::defaultPluginsDir())
+        SeedPluginsDir(AppPaths::defaultPluginsDir());
     buildPluginMenu();
 
     connect(m_capture.get(), &TAudioCapture::blockReady, this, &TVSSForm::handleWaveBlock);

@@ -15,6 +15,7 @@
 #include "toolkit/prim_form.h"
 #include "vis/audio_capture.h"
 #include "vis/equalizer.h"
+#include "vis/plugin_wire.h"
 #include "vis/spectrum.h"
 #include "vis/vis_effects.h"
 
@@ -27,6 +28,7 @@ class TGlyphTrackBar;
 class TPictureView;
 class TVssEffectsView;
 class TVssOptionLabel;
+class TVisPluginHost;
 class TVssPressView;
 class MessageDialogs;
 class Mixer;
@@ -46,8 +48,10 @@ public:
 
     // `messages` shows the window's messages (a plug-in that stopped, no plug-in chosen); the
     // mixer, when there is one, lists the inputs the capture can take.
+    // `pluginHelper` is the program that lists and runs plug-ins (empty: the one beside the
+    // player).
     TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &messages, Mixer *mixer = nullptr,
-        QWidget *parent = nullptr);
+        const QString &pluginHelper = {}, QWidget *parent = nullptr);
     ~TVSSForm() override;
 
     void DockChanged() override;
@@ -69,6 +73,12 @@ public:
     // Where a change of the capture is told (the main window's status line); without it the
     // message dialog tells it.
     std::function<void(const QString &)> OnNotice;
+    TVisPluginHost &PluginHost() { return *m_pluginHost; }
+    // The library files of the plug-in menu's items, in their order.
+    const QStringList &PluginFiles() const { return m_pluginFiles; }
+    QMenu *PluginsMenu() const { return m_pluginsPM; }
+    // With a plug-in chosen, true; otherwise the warning, and on OK the folder browser.
+    bool CheckPluginSelected();
     // Blocks handled since the window opened.
     int BlocksHandled() const { return m_blocksHandled; }
 
@@ -102,6 +112,11 @@ private:
 
     // The plug-ins (vss_plugins.cpp).
     void buildPluginMenu();
+    void buildModuleMenu();
+    void pluginItemChosen(int position);
+    void selectPluginsFolder();
+    void startPlugin(TVisMessage firstMessage);
+    void pluginStoppedAbnormally(const QString &message);
     void pluginButtonClicked(int tag);
     bool PluginRunning() const;
     void feedPlugin(const TVisFormat &format);
@@ -141,6 +156,11 @@ private:
     TBevelPanel *m_btnPnl = nullptr;
     std::array<TGlyphButton *, 3> m_pluginButtons {};
     QMenu *m_pluginsPM = nullptr;
+    QMenu *m_pluginMenu = nullptr;
+    QMenu *m_moduleMenu = nullptr;
+    QStringList m_pluginFiles;
+    QString m_pluginHelperPath;
+    std::unique_ptr<TVisPluginHost> m_pluginHost;
     std::array<TBevelPanel *, 3> m_digPnl {};
     std::array<TPictureView *, 3> m_digView {};
     QImage m_digImg1, m_digImg2, m_digImg3;
