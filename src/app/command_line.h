@@ -23,6 +23,9 @@ struct TProgramOptions
     bool help = false;
     bool version = false;
     QString error; // an option we do not know or one missing its value
+    // Not from the command line: the visualisation's plug-in helper program for a player that is
+    // not the installed one (tests run the build's); empty: the one beside the executable.
+    QString pluginHelper;
 };
 
 TProgramOptions parseProgramOptions(const QStringList &arguments);

@@ -185,7 +185,7 @@ void TPlayerApp::wireMixer()
         if (number == 4)
             return new TMixerForm(*m_mixer);
         if (number == TVSSForm::kNumber) {
-            auto *vis = new TVSSForm(*m_waveInput, *m_waveOutput, m_messages, m_mixer.get());
+            auto *vis = new TVSSForm(*m_waveInput, *m_waveOutput, m_messages, m_mixer.get(), m_options.pluginHelper);
             vis->OnNotice = [this](const QString &text) {
                 if (m_engine)
                     m_engine->ShowStatus(text);

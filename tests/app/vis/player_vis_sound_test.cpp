@@ -1,9 +1,13 @@
 // The running player with its visualisation window, on a sound server of the test's own: the
-// window captures what the player plays, and opening and closing it while a disc plays leaves the
-// sound that reaches the server whole, sample for sample.
+// window captures what the player plays, and neither opening and closing it nor plug-ins that
+// crash or hang touch the sound that reaches the server, sample for sample.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <pulse/simple.h>
@@ -16,12 +20,15 @@
 #include "mainwindow/main_form.h"
 #include "platform/single_instance.h"
 #include "platform/testing/disc_image_writer.h"
+#include "plugin_test_folder.h"
 #include "private_sound_server.h"
 #include "settings/settings_record.h"
 #include "sound_monitor.h"
 #include "temp_home.h"
+#include "toolkit/glyph_button.h"
 #include "toolkit/prim_form.h"
 #include "toolkit/window_chain.h"
+#include "vis/plugin_host.h"
 #include "vis/widgets/vss_form.h"
 
 namespace {
@@ -46,6 +53,61 @@ int64_t frameNumber(int16_t left, int16_t right)
     return int64_t(right - 1000) / 64 * kRound + (left + kRound / 2);
 }
 
+// Records what reaches the server's sink on a thread of its own.
+struct SinkRecorder
+{
+    explicit SinkRecorder(const PrivateSoundServer &server, double seconds)
+        : samples(size_t(44100 * 2 * seconds))
+    {
+        int error = 0;
+        const QByteArray address = server.address().toUtf8();
+        const QByteArray source = (server.sinkName() + QStringLiteral(".monitor")).toUtf8();
+        monitor = openMonitor(address.constData(), source.constData(), error);
+        if (monitor)
+            thread = std::thread([this] {
+                int e = 0;
+                pa_simple_read(monitor, samples.data(), samples.size() * 2, &e);
+                done = true;
+            });
+    }
+    ~SinkRecorder()
+    {
+        if (thread.joinable())
+            thread.join();
+        if (monitor)
+            pa_simple_free(monitor);
+    }
+    bool finish()
+    {
+        if (!monitor || !waitUntil([&] { return done.load(); }, 20000))
+            return false;
+        thread.join();
+        return true;
+    }
+    // Frames after the first numbered one that are not the frame after the one before; -1 when
+    // no numbered frame came in the first second.
+    int breaks(double *firstBreakSeconds) const
+    {
+        size_t first = 0;
+        while (first < samples.size() / 2 && frameNumber(samples[2 * first], samples[2 * first + 1]) <= 0)
+            ++first;
+        if (first >= size_t(44100))
+            return -1;
+        int count = 0;
+        for (size_t k = first + 1; k < samples.size() / 2; ++k) {
+            const int64_t before = frameNumber(samples[2 * (k - 1)], samples[2 * (k - 1) + 1]);
+            if (frameNumber(samples[2 * k], samples[2 * k + 1]) != before + 1 && count++ == 0)
+                *firstBreakSeconds = double(k) / 44100;
+        }
+        return count;
+    }
+
+    std::vector<int16_t> samples;
+    pa_simple *monitor = nullptr;
+    std::thread thread;
+    std::atomic<bool> done { false };
+};
+
 struct PlayerRig
 {
     TempHome home;
@@ -56,7 +118,14 @@ struct PlayerRig
     bool imageWritten = writeCueBinImage(image, { ImageTrack::samples(40, numberedFrames) }).has_value();
     SingleInstance instance { QStringLiteral("vadrel-vis-test") };
     bool acquired = instance.acquire();
-    TPlayerApp player { playOptions(image), instance };
+    TPlayerApp player { options(image), instance };
+
+    static TProgramOptions options(const QString &image)
+    {
+        TProgramOptions o = playOptions(image);
+        o.pluginHelper = visHostPath();
+        return o;
+    }
 
     TVSSForm *visWindow() const
     {
@@ -87,17 +156,8 @@ TEST(PlayerVisSound, TheWindowCapturesWhatPlaysAndOpeningOrClosingItLosesNoSampl
     ASSERT_TRUE(waitUntil([&] { return rig.server.playerStream().index >= 0; }));
 
     // What reaches the server, from before the first opening to after the last closing.
-    int error = 0;
-    const QByteArray address = rig.server.address().toUtf8();
-    pa_simple *monitor = openMonitor(address.constData(), "player_vis.monitor", error);
-    ASSERT_NE(monitor, nullptr);
-    std::vector<int16_t> recorded(size_t(44100 * 2 * 7));
-    std::atomic<bool> recordedAll { false };
-    std::thread recorder([&] {
-        pa_simple_read(monitor, recorded.data(), recorded.size() * 2, &error);
-        recordedAll = true;
-    });
-
+    SinkRecorder recording(rig.server, 7);
+    ASSERT_NE(recording.monitor, nullptr);
     rig.runFor(1000);
     form->ToggleToolWindow(TVSSForm::kNumber, true);
     TVSSForm *vis = rig.visWindow();
@@ -115,24 +175,63 @@ TEST(PlayerVisSound, TheWindowCapturesWhatPlaysAndOpeningOrClosingItLosesNoSampl
     form->ToggleToolWindow(TVSSForm::kNumber, true);
     rig.runFor(800);
     form->ToggleToolWindow(TVSSForm::kNumber, false);
-    ASSERT_TRUE(waitUntil([&] { return recordedAll.load(); }, 10000));
-    recorder.join();
-    pa_simple_free(monitor);
+    ASSERT_TRUE(recording.finish());
+    double firstBreak = 0;
+    EXPECT_EQ(recording.breaks(&firstBreak), 0) << "the first at " << firstBreak << " s of the recording";
 
-    // From the first numbered frame on, each frame is the one after the frame before.
-    size_t first = 0;
-    while (first < recorded.size() / 2 && frameNumber(recorded[2 * first], recorded[2 * first + 1]) <= 0)
-        ++first;
-    ASSERT_LT(first, size_t(44100)) << "the disc was heard within the first second";
-    int breaks = 0;
-    size_t firstBreak = 0;
-    for (size_t k = first + 1; k < recorded.size() / 2; ++k) {
-        const int64_t before = frameNumber(recorded[2 * (k - 1)], recorded[2 * (k - 1) + 1]);
-        const int64_t now = frameNumber(recorded[2 * k], recorded[2 * k + 1]);
-        if (now != before + 1 && breaks++ == 0)
-            firstBreak = k;
+    QTimer::singleShot(0, form, &QWidget::close);
+    EXPECT_EQ(rig.player.run(), 0);
+}
+
+TEST(PlayerVisSound, PluginsThatCrashOrHangAreToldAndTheMusicPlaysOnWhole)
+{
+    if (qEnvironmentVariableIsEmpty("VADREL_TEST_PULSE") || !PrivateSoundServer::available())
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    PlayerRig rig;
+    ASSERT_TRUE(rig.started && rig.imageWritten && rig.acquired);
+    TestPluginFolder plugins({ QStringLiteral("crash_load"), QStringLiteral("crash_render"),
+        QStringLiteral("hang_render"), QStringLiteral("exit_render") });
+    rig.player.start();
+    TVadrelMainForm *form = rig.player.mainForm();
+    ASSERT_TRUE(waitUntil([&] { return rig.server.playerStream().index >= 0; }));
+    Settings.VisPluginsDir.set(plugins.path());
+    Settings.VisPluginFile.clear();
+    form->ToggleToolWindow(TVSSForm::kNumber, true);
+    TVSSForm *vis = rig.visWindow();
+    ASSERT_NE(vis, nullptr);
+
+    // Each message the player shows about a plug-in is answered as a user would.
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QStringLiteral("DlgForm"))
+            return;
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("MsgLabel")))
+            told << label->text();
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOK")))
+            ok->click();
+    });
+    answer.start();
+
+    SinkRecorder recording(rig.server, 9);
+    ASSERT_NE(recording.monitor, nullptr);
+    auto *start = vis->findChild<TGlyphButton *>(QStringLiteral("PluginStartButton"));
+    ASSERT_NE(start, nullptr);
+    for (const char *name : { "crash_load.so", "crash_render.so", "hang_render.so", "exit_render.so" }) {
+        SCOPED_TRACE(name);
+        Settings.VisPluginFile.set(QString::fromLatin1(name));
+        const qsizetype before = told.size();
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return told.size() == before + 1; }, 4000)) << "told once";
+        EXPECT_FALSE(vis->PluginHost().PluginThreadExists());
     }
-    EXPECT_EQ(breaks, 0) << "the first at " << double(firstBreak) / 44100 << " s of the recording";
+    answer.stop();
+    ASSERT_TRUE(recording.finish());
+    double firstBreak = 0;
+    EXPECT_EQ(recording.breaks(&firstBreak), 0) << "the first at " << firstBreak << " s of the recording";
+    EXPECT_TRUE(vis->Capture().WaveInActive());
 
     QTimer::singleShot(0, form, &QWidget::close);
     EXPECT_EQ(rig.player.run(), 0);
