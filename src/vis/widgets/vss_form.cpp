@@ -54,7 +54,7 @@ TVSSForm::TVSSForm(WaveInput &input, WaveOutput &output, MessageDialogs &message
     buildSliders();
     UseSmallFonts(this, QList<QWidget *>(m_captions.begin(), m_captions.end()));
     applyOptionStates();
-    UpdateColors();
+    TVSSForm::UpdateColors(); // named: a constructor reaches no override
     updateChannelLabels();
     ShowPanelPage(Settings.VisPage);
     m_effects->UpdateVisColors();

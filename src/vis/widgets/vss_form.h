@@ -19,6 +19,7 @@
 #include "vis/spectrum.h"
 #include "vis/vis_effects.h"
 
+class QActionGroup;
 class QLabel;
 class QStackedWidget;
 class TBevelPanel;
@@ -158,6 +159,8 @@ private:
     QMenu *m_pluginsPM = nullptr;
     QMenu *m_pluginMenu = nullptr;
     QMenu *m_moduleMenu = nullptr;
+    QActionGroup *m_pluginGroup = nullptr; // the items of the two menus, each a radio group
+    QActionGroup *m_moduleGroup = nullptr;
     QStringList m_pluginFiles;
     QString m_pluginHelperPath;
     std::unique_ptr<TVisPluginHost> m_pluginHost;

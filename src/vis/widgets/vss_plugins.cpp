@@ -44,7 +44,9 @@ void TVSSForm::buildPluginMenu()
         m_pluginMenu = m_pluginsPM->addMenu(QStringLiteral("Select Winamp Plug-in"));
         m_pluginMenu->setObjectName(QStringLiteral("PluginMenu"));
         m_pluginMenu->setToolTipsVisible(true);
+        m_pluginGroup = new QActionGroup(m_pluginMenu);
         m_moduleMenu = m_pluginsPM->addMenu(QStringLiteral("Select Winamp Plug-in Module"));
+        m_moduleGroup = new QActionGroup(m_moduleMenu);
         m_moduleMenu->setObjectName(QStringLiteral("ModuleMenu"));
         m_pluginsPM->addSeparator();
         QAction *folder = m_pluginsPM->addAction(QStringLiteral("Select Winamp Plug-ins Folder..."));
@@ -58,11 +60,10 @@ void TVSSForm::buildPluginMenu()
     m_pluginMenu->clear();
     m_pluginFiles.clear();
     const TPluginListing listing = ListVisPlugins(Settings.VisPluginsDir.text(), m_pluginHelperPath);
-    auto *group = new QActionGroup(m_pluginMenu);
     for (const TPluginEntry &entry : listing.plugins) {
         QAction *item = m_pluginMenu->addAction(menuText(PluginMenuCaption(entry.description, entry.fileName)));
         item->setCheckable(true);
-        group->addAction(item);
+        m_pluginGroup->addAction(item);
         const int position = int(m_pluginFiles.size());
         connect(item, &QAction::triggered, this, [this, position] { pluginItemChosen(position); });
         m_pluginFiles << entry.fileName;
@@ -89,12 +90,11 @@ void TVSSForm::buildModuleMenu()
         return;
     const TModuleListing listing
         = ListVisModules(Settings.VisPluginsDir.text(), Settings.VisPluginFile.text(), m_pluginHelperPath);
-    auto *group = new QActionGroup(m_moduleMenu);
     for (int i = 0; i < int(listing.modules.size()); ++i) {
         QAction *item = m_moduleMenu->addAction(menuText(listing.modules[i]));
         item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] { ChooseModuleItem(i, Settings); });
+        m_moduleGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [i] { ChooseModuleItem(i, Settings); });
     }
     const int checked = CheckedModuleItem(int(listing.modules.size()), Settings);
     if (checked >= 0)

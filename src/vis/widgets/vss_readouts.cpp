@@ -208,7 +208,7 @@ void TVSSForm::chooseCaptureSource()
     // What the visualisation captures: what plays (the default), or an input of the mixer's.
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("CaptureSourceMenu"));
-    auto *group = new QActionGroup(&menu);
+    QActionGroup group(&menu);
     const QList<TCaptureSourceChoice> choices
         = m_mixer ? CaptureSourceChoices(*m_mixer) : QList<TCaptureSourceChoice> { { tr("What is playing"), {} } };
     for (const TCaptureSourceChoice &choice : choices) {
@@ -216,7 +216,7 @@ void TVSSForm::chooseCaptureSource()
         action->setCheckable(true);
         action->setChecked(choice.source == ExtraSettings.CaptureSource);
         action->setData(choice.source);
-        group->addAction(action);
+        group.addAction(action);
     }
     QAction *chosen = menu.exec(m_pbRecord->mapToGlobal(QPoint(0, m_pbRecord->height())));
     if (!chosen || chosen->data().toString() == ExtraSettings.CaptureSource)
