@@ -2,6 +2,7 @@
 // a character, and memory that is not readable gives a failed read, never a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/mman.h>
@@ -27,7 +28,7 @@ public:
     const char *atPageEnd(const std::string &bytes)
     {
         char *start = m_memory + m_page - bytes.size();
-        std::memcpy(start, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), start); // as they are: a text may lack its end here
         return start;
     }
 
@@ -66,7 +67,7 @@ TEST(SafeMemory, UnreadableMemoryFailsTheRead)
 {
     GuardedPages pages;
     std::string read;
-    EXPECT_TRUE(SafeText(pages.atPageEnd(std::string("end", 4)), 255, read)) << "ends just before the guard";
+    EXPECT_TRUE(SafeText(pages.atPageEnd(std::string("end") + '\0'), 255, read)) << "ends just before the guard";
     EXPECT_EQ(read, "end");
     EXPECT_FALSE(SafeText(pages.atPageEnd("runs on"), 255, read)) << "runs into the guard page";
     EXPECT_FALSE(SafeText(reinterpret_cast<const char *>(16), 255, read)); // NOLINT(performance-no-int-to-ptr)
