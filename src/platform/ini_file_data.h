@@ -51,6 +51,10 @@ QByteArray foldRaw(const char *p, qsizetype n, IniEncoding encoding);
 // Blank-trimmed text without control characters, as names are stored and looked up.
 QString cleanName(const QString &name, bool isKey);
 
+// Reads the whole file at `path` into `buffer` (ini_file_load.cpp). A missing file is no error: it
+// reads as empty. False with the reason in `error` when it exists but cannot be read.
+bool readWholeFile(const QString &path, FileBuffer &buffer, qsizetype &size, FileStamp &stamp, QString &error);
+
 // Text of the file in its encoding (ini_file_encoding.cpp).
 QString decodeText(const char *p, qsizetype n, IniEncoding encoding);
 
@@ -136,8 +140,7 @@ struct IniFile::Data
 
     void parse();
     Body &bodyOf(SectionRec &s);
-    // key = value, blanks around both trimmed; comments (";", "#"), lines without "=" and lines
-    // that start with "[" are no keys.
+    // The parts of a key line by the rules of ini_lines.h; isKey false for any other line.
     static void parseKeyLine(const char *c, qsizetype n, LineRec &line);
 
     const char *content(const LineRec &line) const

@@ -19,7 +19,8 @@ QString systemError(const QString &what, const QString &path, int error)
     return QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Reads the whole file. A missing file is no error: it reads as empty.
+} // namespace
+
 bool readWholeFile(const QString &path, FileBuffer &buffer, qsizetype &size, FileStamp &stamp, QString &error)
 {
     size = 0;
@@ -75,8 +76,6 @@ bool readWholeFile(const QString &path, FileBuffer &buffer, qsizetype &size, Fil
     ::close(fd);
     return true;
 }
-
-} // namespace
 
 void IniFile::Data::setData(FileBuffer buffer, qsizetype size)
 {
