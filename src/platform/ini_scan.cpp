@@ -161,6 +161,9 @@ IniScan::IniScan(const QStringList &keys)
             m_second.push_back(-1);
         }
     }
+    for (const Name &name : m_names)
+        if (!name.folded.isEmpty() && uchar(name.folded[0]) < 0x80)
+            m_firstBytes[uchar(name.folded[0])] = true;
 }
 
 bool IniScan::scanFile(const QString &path, const Visitor &visit)
@@ -215,6 +218,7 @@ void IniScan::scan(const char *p, qsizetype n, const Visitor &visit)
     section.m_scan = this;
     section.m_data = p;
     section.m_found.resize(m_names.size());
+    section.m_fileSize = n;
     bool inSection = false; // in the first section of its name, whose keys count
     qsizetype pos = start;
     while (pos < n) {
@@ -225,14 +229,16 @@ void IniScan::scan(const char *p, qsizetype n, const Visitor &visit)
         if (i < end && p[i] == '[') {
             qsizetype nameBegin = 0, nameSize = 0;
             if (parseIniHeader(p, i, end, nameBegin, nameSize)) {
-                if (inSection)
-                    visit(section);
+                if (inSection && !visit(section))
+                    return;
                 inSection = seen.insert(p + nameBegin, nameSize);
                 section.m_nameBegin = nameBegin;
                 section.m_nameSize = nameSize;
+                section.m_offset = pos;
                 section.m_found.assign(m_names.size(), {});
             }
-        } else if (inSection) {
+        } else if (inSection && i < end && (uchar(p[i]) >= 0x80 || m_firstBytes[uchar(asciiLower(p[i]))])) {
+            // A name that starts with another ASCII letter folds to one that starts with it too.
             takeKeyLine(p + pos, end - pos, pos, section);
         }
         pos = end + iniEolSize(p, end, n);

@@ -27,6 +27,9 @@ public:
     // The value's bytes in the file's encoding (empty when missing): for readers that decode
     // only some of them.
     QByteArrayView rawValue(int key) const;
+    // Where the section's header starts, against the file's size: the progress of the scan.
+    qsizetype offset() const { return m_offset; }
+    qsizetype fileSize() const { return m_fileSize; }
 
 private:
     friend class IniScan;
@@ -39,19 +42,22 @@ private:
     const IniScan *m_scan = nullptr;
     const char *m_data = nullptr;
     qsizetype m_nameBegin = 0, m_nameSize = 0;
+    qsizetype m_offset = 0, m_fileSize = 0;
     std::vector<Span> m_found; // per name to look for (each key and maybe its cleaned form)
 };
 
 class IniScan
 {
 public:
-    using Visitor = std::function<void(const IniScanSection &)>;
+    // Returns false to stop the scan (no further section is read).
+    using Visitor = std::function<bool(const IniScanSection &)>;
 
     // The keys whose values each section hands over, by index in this list.
     explicit IniScan(const QStringList &keys);
 
     // Calls `visit` for each section in file order, each name once. A missing file has no
-    // sections. False with errorText() when the file exists but cannot be read.
+    // sections. False with errorText() when the file exists but cannot be read (nothing is
+    // visited then).
     bool scanFile(const QString &path, const Visitor &visit);
     void scanBytes(QByteArrayView bytes, const Visitor &visit);
 
@@ -72,6 +78,7 @@ private:
     int m_keyCount = 0;
     std::vector<Name> m_names; // folded names to look for; a key's cleaned form follows it
     std::vector<int> m_first, m_second; // per key: its names in m_names (-1 = none)
+    bool m_firstBytes[128] = {}; // the first bytes of the folded names, for ASCII lines
     QString m_error;
     IniEncoding m_encoding = IniEncoding::Utf8;
 };

@@ -1,7 +1,9 @@
 // libFuzzer target for the INI parser: any bytes must parse and read, write back unchanged when
-// untouched, and keep a value written into them readable, also after a fresh parse.
+// untouched, read the same through the read-only scan, and keep a value written into them
+// readable, also after a fresh parse.
 #include "platform/ini_file.h"
 
+#include "../../platform/ini/ini_scan_agreement.h"
 #include "../fuzz_check.h"
 
 namespace {
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     IniFile ini;
     ini.loadFromBytes(input);
     check(ini.toBytes() == input);
+    check(iniScanDisagreement(input, 32).isEmpty());
 
     const QStringList sections = ini.sectionNames();
     check(ini.sectionCount() == sections.size());

@@ -35,16 +35,14 @@ inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
     QString difference;
     qsizetype index = 0;
     scan.scanBytes(bytes, [&](const IniScanSection &section) {
-        if (!difference.isEmpty())
-            return;
         if (index >= sections.size()) {
             difference = QStringLiteral("extra section \"%1\"").arg(section.name());
-            return;
+            return false;
         }
         const QString &name = sections[index++];
         if (section.name() != name) {
             difference = QStringLiteral("section %1 is \"%2\", not \"%3\"").arg(index).arg(section.name(), name);
-            return;
+            return false;
         }
         for (int k = 0; k < keys.size() && difference.isEmpty(); ++k) {
             const QString expected = ini.readString(name, keys[k], missing);
@@ -52,6 +50,7 @@ inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
             if (got != expected || section.contains(k) != ini.keyExists(name, keys[k]))
                 difference = QStringLiteral("[%1] \"%2\" is \"%3\", not \"%4\"").arg(name, keys[k], got, expected);
         }
+        return difference.isEmpty();
     });
     if (difference.isEmpty() && index != sections.size())
         difference = QStringLiteral("%1 sections, not %2").arg(index).arg(sections.size());

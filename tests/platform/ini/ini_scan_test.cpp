@@ -24,6 +24,7 @@ QString scanned(const QByteArray &bytes, const QStringList &keys)
         for (int k = 0; k < keys.size(); ++k)
             values.append(section.value(k, QStringLiteral("-")));
         out.append(section.name() + QStringLiteral(": ") + values.join(QLatin1Char('|')));
+        return true;
     });
     return out.join(QStringLiteral("; "));
 }
@@ -95,8 +96,33 @@ TEST(IniScan, KeysAreIndexedAsGiven)
         EXPECT_TRUE(section.rawValue(0).isEmpty());
         EXPECT_FALSE(section.contains(2)) << "an index beyond the list";
         EXPECT_EQ(section.value(-1, QStringLiteral("none")), QStringLiteral("none"));
+        return true;
     });
     EXPECT_EQ(sections, 1);
+}
+
+TEST(IniScan, StopsWhenTheVisitorSaysSo)
+{
+    IniScan scan({ "k" });
+    QStringList names;
+    scan.scanBytes("[A]\n[B]\n[C]\n", [&](const IniScanSection &section) {
+        names.append(section.name());
+        return names.size() < 2;
+    });
+    EXPECT_EQ(names, (QStringList { "A", "B" }));
+}
+
+TEST(IniScan, TellsWhereEachSectionStarts)
+{
+    const QByteArray bytes = "\xEF\xBB\xBF[A]\nk=v\n  [B]\r\n[a]\n[C]";
+    IniScan scan({ "k" });
+    QList<qsizetype> offsets;
+    scan.scanBytes(bytes, [&](const IniScanSection &section) {
+        offsets.append(section.offset());
+        EXPECT_EQ(section.fileSize(), bytes.size());
+        return true;
+    });
+    EXPECT_EQ(offsets, (QList<qsizetype> { 3, 11, 22 }));
 }
 
 // --- agreement with the engine ------------------------------------------------------------------
@@ -199,6 +225,7 @@ TEST(IniScan, ReadsA100MegabyteLine)
         ++sections;
         EXPECT_EQ(section.rawValue(0).size(), size);
         EXPECT_EQ(section.value(1, QString()), QStringLiteral("w"));
+        return true;
     });
     EXPECT_EQ(sections, 1);
 }
@@ -213,9 +240,15 @@ TEST(IniScan, ReadsAFileAsItsBytes)
     ASSERT_TRUE(writeFile(path, bytes));
     IniScan scan({ "title" });
     QString fromFile, fromBytes;
-    EXPECT_TRUE(scan.scanFile(path, [&](const IniScanSection &s) { fromFile += s.name() + s.value(0, {}); }));
+    EXPECT_TRUE(scan.scanFile(path, [&](const IniScanSection &s) {
+        fromFile += s.name() + s.value(0, {});
+        return true;
+    }));
     EXPECT_EQ(scan.errorText(), QString());
-    scan.scanBytes(bytes, [&](const IniScanSection &s) { fromBytes += s.name() + s.value(0, {}); });
+    scan.scanBytes(bytes, [&](const IniScanSection &s) {
+        fromBytes += s.name() + s.value(0, {});
+        return true;
+    });
     EXPECT_EQ(fromFile, QStringLiteral("D1OneD2Two"));
     EXPECT_EQ(fromFile, fromBytes);
 }
@@ -225,7 +258,10 @@ TEST(IniScan, AMissingFileHasNoSections)
     QTemporaryDir dir;
     IniScan scan({ "title" });
     int sections = 0;
-    EXPECT_TRUE(scan.scanFile(dir.filePath(QStringLiteral("none.ini")), [&](const IniScanSection &) { ++sections; }));
+    EXPECT_TRUE(scan.scanFile(dir.filePath(QStringLiteral("none.ini")), [&](const IniScanSection &) {
+        ++sections;
+        return true;
+    }));
     EXPECT_EQ(sections, 0);
     EXPECT_EQ(scan.errorText(), QString());
 }
@@ -235,7 +271,10 @@ TEST(IniScan, AFileThatCannotBeReadIsAnError)
     QTemporaryDir dir;
     IniScan scan({ "title" });
     int sections = 0;
-    EXPECT_FALSE(scan.scanFile(dir.path(), [&](const IniScanSection &) { ++sections; }));
+    EXPECT_FALSE(scan.scanFile(dir.path(), [&](const IniScanSection &) {
+        ++sections;
+        return true;
+    }));
     EXPECT_EQ(sections, 0);
     EXPECT_TRUE(scan.errorText().contains(dir.path())) << scan.errorText().toStdString();
 }
