@@ -138,6 +138,23 @@ void BM_ScanSixKeys(benchmark::State &state)
 }
 BENCHMARK(BM_ScanSixKeys)->Unit(benchmark::kMillisecond);
 
+// The keys of the title and the artist view: once they are found, the rest of a section is
+// passed over.
+void BM_ScanThreeKeys(benchmark::State &state)
+{
+    IniScan scan(kIndexKeys.mid(0, 3));
+    for (auto _ : state) {
+        qsizetype bytes = 0;
+        scan.scanFile(g_path, [&](const IniScanSection &s) {
+            for (int k = 0; k < 3; ++k)
+                bytes += s.rawValue(k).size();
+            return true;
+        });
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ScanThreeKeys)->Unit(benchmark::kMillisecond);
+
 // The scan with the disc index filled: what opening the window costs before the lists.
 void BM_ScanIntoDiscIndex(benchmark::State &state)
 {

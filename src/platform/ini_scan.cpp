@@ -104,6 +104,26 @@ private:
     QByteArray m_folded; // the folded forms of names that are not ASCII
 };
 
+// The first line at or after `pos` (the start of a line) that starts with blanks and "[", or `n`.
+// Only the "[" characters are visited: the way past lines whose keys are not wanted.
+qsizetype nextBracketLine(const char *p, qsizetype pos, qsizetype n)
+{
+    qsizetype at = pos;
+    while (at < n) {
+        const void *hit = std::memchr(p + at, '[', size_t(n - at));
+        if (!hit)
+            return n;
+        const qsizetype open = static_cast<const char *>(hit) - p;
+        qsizetype lineStart = open;
+        while (lineStart > pos && isIniBlank(p[lineStart - 1]))
+            --lineStart;
+        if (lineStart == pos || p[lineStart - 1] == '\n' || p[lineStart - 1] == '\r')
+            return lineStart;
+        at = open + 1;
+    }
+    return n;
+}
+
 } // namespace
 
 // --- a section ----------------------------------------------------------------------------------
@@ -156,7 +176,7 @@ IniScan::IniScan(const QStringList &keys)
         const QString clean = cleanName(keys[k], true);
         if (clean != keys[k]) {
             m_second.push_back(int(m_names.size()));
-            m_names.push_back({ foldName(clean), k });
+            m_names.push_back({ foldName(clean), k, false });
         } else {
             m_second.push_back(-1);
         }
@@ -184,16 +204,17 @@ void IniScan::scanBytes(QByteArrayView bytes, const Visitor &visit)
     scan(bytes.data(), bytes.size(), visit);
 }
 
-void IniScan::takeKeyLine(const char *line, qsizetype size, qsizetype offset, IniScanSection &section) const
+int IniScan::takeKeyLine(const char *line, qsizetype size, qsizetype offset, IniScanSection &section) const
 {
     IniKeyLine key;
     if (!parseIniKeyLine(line, size, key))
-        return;
+        return 0;
     const char *name = line + key.keyBegin;
     QByteArray folded;
     const bool ascii = isAscii(name, key.keySize);
     if (!ascii)
         folded = foldRaw(name, key.keySize, m_encoding);
+    int found = 0;
     for (size_t i = 0; i < m_names.size(); ++i) {
         IniScanSection::Span &span = section.m_found[i];
         if (span.begin >= 0)
@@ -203,8 +224,10 @@ void IniScan::takeKeyLine(const char *line, qsizetype size, qsizetype offset, In
         if (match) {
             span.begin = offset + key.valueBegin;
             span.size = key.valueSize;
+            found += m_names[i].asGiven ? 1 : 0;
         }
     }
+    return found;
 }
 
 void IniScan::scan(const char *p, qsizetype n, const Visitor &visit)
@@ -220,8 +243,14 @@ void IniScan::scan(const char *p, qsizetype n, const Visitor &visit)
     section.m_found.resize(m_names.size());
     section.m_fileSize = n;
     bool inSection = false; // in the first section of its name, whose keys count
+    int pending = 0; // keys of the section not found as given yet
     qsizetype pos = start;
     while (pos < n) {
+        if (!inSection || pending == 0) {
+            pos = nextBracketLine(p, pos, n);
+            if (pos == n)
+                break;
+        }
         const qsizetype end = ends.lineEnd(pos);
         qsizetype i = pos;
         while (i < end && isIniBlank(p[i]))
@@ -236,10 +265,11 @@ void IniScan::scan(const char *p, qsizetype n, const Visitor &visit)
                 section.m_nameSize = nameSize;
                 section.m_offset = pos;
                 section.m_found.assign(m_names.size(), {});
+                pending = m_keyCount;
             }
         } else if (inSection && i < end && (uchar(p[i]) >= 0x80 || m_firstBytes[uchar(asciiLower(p[i]))])) {
             // A name that starts with another ASCII letter folds to one that starts with it too.
-            takeKeyLine(p + pos, end - pos, pos, section);
+            pending -= takeKeyLine(p + pos, end - pos, pos, section);
         }
         pos = end + iniEolSize(p, end, n);
     }

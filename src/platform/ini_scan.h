@@ -70,10 +70,12 @@ private:
     {
         QByteArray folded;
         int key = 0;
+        bool asGiven = true; // else the cleaned form, which counts only when this one is missing
     };
 
     void scan(const char *p, qsizetype n, const Visitor &visit);
-    void takeKeyLine(const char *line, qsizetype size, qsizetype offset, IniScanSection &section) const;
+    // The number of keys found as given in this line.
+    int takeKeyLine(const char *line, qsizetype size, qsizetype offset, IniScanSection &section) const;
 
     int m_keyCount = 0;
     std::vector<Name> m_names; // folded names to look for; a key's cleaned form follows it

@@ -18,18 +18,10 @@ inline QStringList iniScanOddKeys()
         QStringLiteral(";k"), QString(), QStringLiteral("\u212A"), QStringLiteral("\u00e4"), QStringLiteral("\u00c4") };
 }
 
-// The first difference found, or an empty text when the scan reads as the engine does.
-inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
+// The first difference between the scan for `keys` and the engine's reading, or an empty text.
+inline QString iniScanDisagreement(const QByteArray &bytes, const IniFile &ini, const QStringList &keys)
 {
-    IniFile ini;
-    ini.loadFromBytes(bytes);
     const QStringList sections = ini.sectionNames();
-    QStringList keys = iniScanOddKeys();
-    for (qsizetype s = 0; s < sections.size() && keys.size() < maxKeys; ++s)
-        for (const QString &key : ini.keyNames(sections[s]))
-            if (keys.size() < maxKeys && !keys.contains(key))
-                keys.append(key);
-
     const QString missing = QStringLiteral("\x01(missing)");
     IniScan scan(keys);
     QString difference;
@@ -57,4 +49,23 @@ inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
     if (difference.isEmpty() && scan.encoding() != ini.encoding())
         difference = QStringLiteral("another encoding");
     return difference;
+}
+
+// The first difference found, or an empty text when the scan reads as the engine does: once for
+// the file's keys and the odd names, and once for a few of the file's keys alone, which sections
+// often hold all of (the scan then passes over the rest of the section).
+inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
+{
+    IniFile ini;
+    ini.loadFromBytes(bytes);
+    const QStringList sections = ini.sectionNames();
+    QStringList fileKeys;
+    for (qsizetype s = 0; s < sections.size() && fileKeys.size() < maxKeys; ++s)
+        for (const QString &key : ini.keyNames(sections[s]))
+            if (fileKeys.size() < maxKeys && !fileKeys.contains(key))
+                fileKeys.append(key);
+    const QString difference = iniScanDisagreement(bytes, ini, iniScanOddKeys() + fileKeys);
+    if (!difference.isEmpty())
+        return difference;
+    return iniScanDisagreement(bytes, ini, fileKeys.mid(0, 2));
 }

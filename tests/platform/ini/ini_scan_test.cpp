@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniScanRead,
         ScanCase { "Windows-1252 file", "[Caf\xE9]\nk=Caf\xE9 \x80\n", kK, "Caf\u00e9: Caf\u00e9 \u20ac" },
         ScanCase { "a key asked for twice", "[A]\nTITLE=t\n", { "title", "Title" }, "A: t|t" },
         ScanCase { "a key asked for as it would be written", "[A]\n_k=v\nk=w\n", { " k ", "=k" }, "A: w|v" },
+        ScanCase { "lines after the last key asked for", "[A]\nk=1\nx=[B]\n\t[C\n  [D]\nk=2\n", kK, "A: 1; D: 2" },
+        ScanCase { "no key asked for", "[A]\nk=1\n[B]\n", {}, "A: ; B: " },
         ScanCase { "key line of garbage", "[A]\n\x01\x02\xFF\xFE\nk=v\n", kK, "A: v" }),
     CaseNameFromWhat());
 
