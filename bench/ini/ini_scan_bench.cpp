@@ -236,6 +236,10 @@ int main(int argc, char **argv)
     std::printf("generated %d discs, %.1f MB\n", kDiscs, double(g_fileSize) / 1e6);
 
     // Before the timed runs, while the heap holds nothing of theirs.
+    const double scanPeak = peakGrowthBytes([] {
+        IniScan scan(kIndexKeys);
+        scan.scanFile(g_path, [](const IniScanSection &) { return true; });
+    });
     size_t discs = 0;
     const double peak = peakGrowthBytes([&] { discs = scanIndex().size(); });
     if (discs != size_t(kDiscs))
@@ -255,6 +259,7 @@ int main(int argc, char **argv)
             "scan into the disc index / inih's bare parse", t("BM_ScanIntoDiscIndex") / t("BM_InihParse"), "x", 1.0);
     if (t("BM_ScanIntoDiscIndex") > 0)
         printGoal("scan into the disc index", t("BM_ScanIntoDiscIndex") * 1000.0, " ms", 200.0);
+    std::printf("%-52s %8.2fx\n", "peak memory of the scan alone / file size", scanPeak / double(g_fileSize));
     printGoal("peak memory of the scan and its index / file size", peak / double(g_fileSize), "x", 2.0);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The read-only scan: the file split into lines once, headers and key lines told apart by the
 // engine's rules (ini_lines.h), and of each key line only the name compared until it is one that
-// was asked for. The only memory that grows with the file is the file itself and one small record
-// per section name, needed to pass over a later section of a name seen before.
+// was asked for. Past the rest of a section whose keys are all found, and past a section whose
+// keys do not count, only the "[" characters are visited. The only memory that grows with the file is the file itself
+// and one small record per section name, needed to pass over a later section of a name seen before.
 #include "platform/ini_scan.h"
 
 #include "platform/file_stamp.h"
@@ -171,12 +172,12 @@ IniScan::IniScan(const QStringList &keys)
 {
     for (int k = 0; k < m_keyCount; ++k) {
         m_first.push_back(int(m_names.size()));
-        m_names.push_back({ foldName(keys[k]), k });
+        m_names.push_back({ foldName(keys[k]), true });
         // A name as given, else as IniFile would have written it (see IniFile::readString).
         const QString clean = cleanName(keys[k], true);
         if (clean != keys[k]) {
             m_second.push_back(int(m_names.size()));
-            m_names.push_back({ foldName(clean), k, false });
+            m_names.push_back({ foldName(clean), false });
         } else {
             m_second.push_back(-1);
         }

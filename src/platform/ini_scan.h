@@ -69,7 +69,6 @@ private:
     struct Name
     {
         QByteArray folded;
-        int key = 0;
         bool asGiven = true; // else the cleaned form, which counts only when this one is missing
     };
 
