@@ -64,7 +64,7 @@ inline QString iniScanDisagreement(const QByteArray &bytes, int maxKeys = 200)
         for (const QString &key : ini.keyNames(sections[s]))
             if (fileKeys.size() < maxKeys && !fileKeys.contains(key))
                 fileKeys.append(key);
-    const QString difference = iniScanDisagreement(bytes, ini, iniScanOddKeys() + fileKeys);
+    QString difference = iniScanDisagreement(bytes, ini, iniScanOddKeys() + fileKeys);
     if (!difference.isEmpty())
         return difference;
     return iniScanDisagreement(bytes, ini, fileKeys.mid(0, 2));
