@@ -2,6 +2,7 @@
 #include "database/disc_index.h"
 
 #include "database/database_views.h"
+#include "database/list_sorting.h"
 #include "platform/ini_text.h"
 
 namespace {
@@ -83,4 +84,14 @@ void TDiscIndex::setTitleAndArtist(int disc, const QString &title, const QString
 {
     m_titles[size_t(disc)] = title;
     m_artists[size_t(disc)] = artist;
+    m_textRanks = {};
+}
+
+const std::vector<int> &TDiscIndex::textRanks(int column) const
+{
+    const std::vector<QString> &texts = column == 1 ? m_artists : m_titles;
+    std::optional<std::vector<int>> &ranks = m_textRanks[column == 1 ? 1 : 0];
+    if (!ranks)
+        ranks = TextRanks(count(), [&texts](int disc) { return texts[size_t(disc)]; });
+    return *ranks;
 }

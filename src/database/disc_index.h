@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     const std::vector<int> &groups() const { return m_groups; }
     void setGroups(std::vector<int> groups);
 
+    // The place of each disc's title (column 0) or artist (1) in the list order of texts, built on
+    // first use and kept until a title or an artist changes: the right list sorts by these.
+    const std::vector<int> &textRanks(int column) const;
+
     // The disc with exactly this DiscKey (the first one, should a file hold it twice), or -1.
     int find(const QString &discKey) const;
     // A saved disc's new title and artist (its other group texts are read again by a reload).
@@ -56,5 +61,6 @@ private:
     std::vector<QString> m_dates;
     std::vector<QString> m_recordLabels;
     std::vector<int> m_groups;
+    mutable std::array<std::optional<std::vector<int>>, 2> m_textRanks;
     QHash<QString, int> m_byKey;
 };

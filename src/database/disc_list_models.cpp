@@ -102,15 +102,10 @@ QVariant TDiscListModel::data(const QModelIndex &index, int role) const
 std::vector<int> TDiscListModel::orderBy(int column, Qt::SortOrder order) const
 {
     const int n = int(m_discs.size());
-    switch (column) {
-    case 1:
-        return OrderByText(
-            n, [this](int i) { return m_index->artist(m_discs[size_t(i)]); }, order);
-    case 2:
+    if (column == 2)
         return OrderByNumber(
             n, [this](int i) { return qint64(m_index->trackCount(m_discs[size_t(i)])); }, order);
-    default:
-        return OrderByText(
-            n, [this](int i) { return m_index->title(m_discs[size_t(i)]); }, order);
-    }
+    const std::vector<int> &ranks = m_index->textRanks(column == 1 ? 1 : 0);
+    return OrderByNumber(
+        n, [this, &ranks](int i) { return qint64(ranks[size_t(m_discs[size_t(i)])]); }, order);
 }

@@ -34,18 +34,41 @@ template<class Less> std::vector<int> stableOrder(int count, Qt::SortOrder order
     return items;
 }
 
+std::vector<QCollatorSortKey> collationKeys(int count, const std::function<QString(int)> &textOf)
+{
+    QCollator collator { QLocale() };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // A collation backend without case-insensitive keys gets folded texts; folding costs more than
+    // the keys themselves, so it is skipped where the backend ignores case on its own.
+    const bool fold = collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("A"))) != 0;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        keys.push_back(collator.sortKey(fold ? textOf(i).toCaseFolded() : textOf(i)));
+    return keys;
+}
+
 } // namespace
 
 std::vector<int> OrderByText(int count, const std::function<QString(int)> &textOf, Qt::SortOrder order)
 {
-    QCollator collator { QLocale() };
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Folding first makes letter case equal also where the collation backend keeps it apart.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
-        keys.push_back(collator.sortKey(textOf(i).toCaseFolded()));
+    const std::vector<QCollatorSortKey> keys = collationKeys(count, textOf);
     return stableOrder(count, order, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+}
+
+std::vector<int> TextRanks(int count, const std::function<QString(int)> &textOf)
+{
+    const std::vector<QCollatorSortKey> keys = collationKeys(count, textOf);
+    const std::vector<int> order = stableOrder(
+        count, Qt::AscendingOrder, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<int> ranks(order.size(), 0);
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[size_t(order[i - 1])].compare(keys[size_t(order[i])]) != 0)
+            ++rank;
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
 }
 
 std::vector<int> OrderByNumber(int count, const std::function<qint64(int)> &numberOf, Qt::SortOrder order)

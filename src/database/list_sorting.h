@@ -25,5 +25,8 @@ inline Qt::SortOrder SortOrderOf(bool ascending)
 // Each returns the items 0..count-1 in display order.
 // Text ignoring letter case in the user's locale; each text's collation key is built once.
 std::vector<int> OrderByText(int count, const std::function<QString(int)> &textOf, Qt::SortOrder order);
+// The place of each text in that order, equal texts sharing one: sorting by these numbers later
+// gives the text order without collating again.
+std::vector<int> TextRanks(int count, const std::function<QString(int)> &textOf);
 std::vector<int> OrderByNumber(int count, const std::function<qint64(int)> &numberOf, Qt::SortOrder order);
 std::vector<int> OrderByFile(int count, Qt::SortOrder order);

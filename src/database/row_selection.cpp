@@ -1,6 +1,8 @@
 // Row selections built from runs of rows.
 #include "database/row_selection.h"
 
+#include "database/sorted_list_model.h"
+
 #include <QItemSelectionModel>
 #include <algorithm>
 
@@ -78,13 +80,24 @@ std::vector<int> SelectedRows(const QItemSelection &selection, int rowCount)
     return rows;
 }
 
+namespace {
+
+void replaceSelection(QItemSelectionModel &selection, const QItemSelection &ranges)
+{
+    selection.clearSelection();
+    if (!ranges.isEmpty())
+        selection.select(ranges, QItemSelectionModel::Select);
+}
+
+} // namespace
+
 void SelectAllRows(QItemSelectionModel &selection)
 {
     const QAbstractItemModel &model = *selection.model();
     if (model.rowCount() == 0)
         return;
-    selection.select(QItemSelection(model.index(0, 0), model.index(model.rowCount() - 1, model.columnCount() - 1)),
-        QItemSelectionModel::ClearAndSelect);
+    replaceSelection(
+        selection, QItemSelection(model.index(0, 0), model.index(model.rowCount() - 1, model.columnCount() - 1)));
 }
 
 void SelectNoRows(QItemSelectionModel &selection)
@@ -94,5 +107,22 @@ void SelectNoRows(QItemSelectionModel &selection)
 
 void InvertRowSelection(QItemSelectionModel &selection)
 {
-    selection.select(InvertedRows(*selection.model(), selection.selection()), QItemSelectionModel::ClearAndSelect);
+    replaceSelection(selection, InvertedRows(*selection.model(), selection.selection()));
+}
+
+void SelectRows(QItemSelectionModel &selection, const std::vector<int> &rows)
+{
+    replaceSelection(selection, RowRanges(*selection.model(), rows));
+}
+
+void SortKeepingSelection(TSortedListModel &model, QItemSelectionModel &selection, int column, Qt::SortOrder order)
+{
+    std::vector<int> items = SelectedRows(selection.selection(), model.rowCount());
+    for (int &row : items)
+        row = model.itemAt(row);
+    selection.clearSelection();
+    model.sort(column, order);
+    for (int &item : items)
+        item = model.rowOf(item);
+    SelectRows(selection, items);
 }

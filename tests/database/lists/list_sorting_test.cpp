@@ -145,6 +145,18 @@ TEST(ListSortTest, NewItemsTakeTheCurrentSort)
     EXPECT_EQ(model.data(model.index(3, 0), ItemRole).toInt(), 2);
 }
 
+TEST(ListSortTest, RenamedDiscSortsByItsNewTitle)
+{
+    TDiscIndex index(rightDiscs());
+    TDiscListModel model;
+    model.setDiscs(&index, { 0, 1, 2, 3 });
+    model.sort(0, Qt::AscendingOrder);
+    ASSERT_EQ(model.itemAt(3), 2); // Gamma last
+    index.setTitleAndArtist(2, "Aardvark", "Bob");
+    model.setDiscs(&index, { 0, 1, 2, 3 });
+    EXPECT_EQ(model.itemAt(0), 2);
+}
+
 TEST(ListSortTest, SelectionFollowsItsRows)
 {
     TDiscIndex index(rightDiscs());

@@ -3,7 +3,9 @@
 #include "database/row_selection.h"
 
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -67,6 +69,25 @@ TEST_F(RowSelectionTest, CommandsOnASelectionModel)
     EXPECT_FALSE(selection.hasSelection());
     InvertRowSelection(selection);
     EXPECT_EQ(selection.selectedRows().size(), 12);
+}
+
+TEST_F(RowSelectionTest, SortKeepsTheSelectedItems)
+{
+    std::vector<TQueueRecord> records;
+    for (int i = 0; i < 12; ++i)
+        records.push_back({ QStringLiteral("P%1").arg(i), QStringLiteral("1"), {}, QString::number(i % 5) });
+    model.setRecords(records);
+    QItemSelectionModel selection(&model);
+    selection.setCurrentIndex(model.index(4, 0), QItemSelectionModel::NoUpdate);
+    SelectRows(selection, { 1, 2, 3, 7, 11 });
+    SortKeepingSelection(model, selection, 3, Qt::DescendingOrder);
+    ASSERT_EQ(model.sortColumn(), 3);
+    std::vector<int> items;
+    for (const int row : SelectedRows(selection.selection(), model.rowCount()))
+        items.push_back(model.itemAt(row));
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<int> { 1, 2, 3, 7, 11 }));
+    EXPECT_EQ(model.itemAt(selection.currentIndex().row()), 4) << "the current row follows its item";
 }
 
 } // namespace
