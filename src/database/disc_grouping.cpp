@@ -53,11 +53,11 @@ TDiscGroups GroupDiscs(TDiscIndex &index, int view)
     QHash<QString, int> byFoldedText;
     for (int disc = 0; disc < n; ++disc) {
         const QString &text = index.groupText(disc, view);
-        QString folded = text.toCaseFolded();
+        const QString folded = text.toCaseFolded();
         auto it = byFoldedText.constFind(folded);
         const int group = it != byFoldedText.cend() ? it.value() : groups.addGroup(text, ViewImageOneDisc(view));
         if (it == byFoldedText.cend())
-            byFoldedText.insert(std::move(folded), group);
+            byFoldedText.insert(folded, group);
         groups.addDisc(group);
         groupOfDisc[size_t(disc)] = group;
     }

@@ -74,6 +74,7 @@ TEST_F(RowSelectionTest, CommandsOnASelectionModel)
 TEST_F(RowSelectionTest, SortKeepsTheSelectedItems)
 {
     std::vector<TQueueRecord> records;
+    records.reserve(12);
     for (int i = 0; i < 12; ++i)
         records.push_back({ QStringLiteral("P%1").arg(i), QStringLiteral("1"), {}, QString::number(i % 5) });
     model.setRecords(records);
