@@ -23,6 +23,17 @@ inline char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
+// The same names ignoring ASCII letter case.
+inline bool foldEqual(const char *a, qsizetype an, const char *b, qsizetype bn)
+{
+    if (an != bn)
+        return false;
+    for (qsizetype i = 0; i < an; ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
 inline bool isAscii(const char *p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)

@@ -2,20 +2,6 @@
 // open-addressing hash table over the section table, keys through a hash per section.
 #include "platform/ini_file_data.h"
 
-namespace {
-
-bool foldEqual(const char *a, qsizetype an, const char *b, qsizetype bn)
-{
-    if (an != bn)
-        return false;
-    for (qsizetype i = 0; i < an; ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
-
 QByteArray foldName(const QString &name)
 {
     bool ascii = true;

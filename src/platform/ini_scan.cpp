@@ -14,16 +14,6 @@
 
 namespace {
 
-bool foldEqual(const char *a, qsizetype an, const char *b, qsizetype bn)
-{
-    if (an != bn)
-        return false;
-    for (qsizetype i = 0; i < an; ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-
 // The section names seen so far, compared as the engine's section index compares them: ASCII
 // names by their bytes in the file ignoring letter case, others by their folded form.
 class SeenNames

@@ -2,6 +2,7 @@
 #include "platform/pulse_context.h"
 
 #include "platform/pulse_audio_output.h"
+#include "platform/wave_input.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -38,6 +39,22 @@ void waitOnLoop(pa_threaded_mainloop *loop, const std::function<bool()> &pending
         pa_msleep(5);
         pa_threaded_mainloop_lock(loop);
     }
+}
+
+pa_sample_spec pulseSampleSpec(const WaveFormat &format)
+{
+    pa_sample_spec spec;
+    spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = uint32_t(format.sampleRate);
+    spec.channels = uint8_t(format.channels);
+    return spec;
+}
+
+pa_channel_map pulseChannelMap(const pa_sample_spec &spec)
+{
+    pa_channel_map map;
+    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    return map;
 }
 
 void dropPlayerContext(pa_context *&context)

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+#include <pulse/channelmap.h>
+#include <pulse/sample.h>
+
+struct WaveFormat;
 struct pa_context;
 struct pa_threaded_mainloop;
 
@@ -18,6 +22,10 @@ pa_context *connectPlayerContext(pa_threaded_mainloop *loop, void (*onState)(pa_
 // Waits with the loop's lock held, letting the loop run, while `pending` holds, for at most
 // `timeoutMs`: a server that does not answer is given up on.
 void waitOnLoop(pa_threaded_mainloop *loop, const std::function<bool()> &pending, int timeoutMs);
+
+// The server's description of a capture or live-output format, and its usual channel map.
+pa_sample_spec pulseSampleSpec(const WaveFormat &format);
+pa_channel_map pulseChannelMap(const pa_sample_spec &spec);
 
 // Disconnects and frees `context` (with the loop's lock held) after taking its callbacks away, so
 // that nothing calls back into an object that is going; sets it to null.

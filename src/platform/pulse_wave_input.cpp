@@ -40,8 +40,7 @@ bool PulseWaveInput::open(
     const WaveFormat &format, size_t blockBytes, const QString &source, BlockHandler handler, LossHandler lost)
 {
     close();
-    if ((format.channels != 1 && format.channels != 2) || (format.bits != 8 && format.bits != 16)
-        || format.sampleRate <= 0 || blockBytes == 0 || !handler)
+    if (!format.usable() || blockBytes == 0 || !handler)
         return false;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
@@ -170,12 +169,8 @@ void PulseWaveInput::dropStreamLocked()
 
 void PulseWaveInput::startStreamLocked(const QByteArray &source)
 {
-    pa_sample_spec spec;
-    spec.format = m_format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(m_format.sampleRate);
-    spec.channels = uint8_t(m_format.channels);
-    pa_channel_map map;
-    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    const pa_sample_spec spec = pulseSampleSpec(m_format);
+    const pa_channel_map map = pulseChannelMap(spec);
     m_stream = pa_stream_new(m_context, "Visualisation", &spec, &map);
     if (!m_stream) {
         failLocked();

@@ -14,6 +14,9 @@ struct WaveFormat
     int sampleRate = 22050;
     int channels = 2; // 1 or 2
     int bits = 8; // 8 (unsigned, 128 is silence) or 16 (signed little-endian)
+
+    // A format the capture and the live output take.
+    bool usable() const { return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && sampleRate > 0; }
 };
 
 class WaveInput
